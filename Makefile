@@ -1,0 +1,63 @@
+# make run   builds and starts Cfgwright.
+# make test  builds and runs every test, again under AddressSanitizer and
+#            UndefinedBehaviorSanitizer, then fuzzes each file reader.
+# Both first install the Debian packages they need.
+
+BUILD_DIR    ?= build
+ASAN_DIR     ?= build-asan
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 30
+CMAKE        ?= cmake
+GENERATOR    := -G Ninja
+
+.PHONY: run test deps build build-asan build-fuzz unit-tests asan-tests fuzz bench format clean
+
+run: build
+	cd $(BUILD_DIR)/bin && ./cfgwright-cli show
+
+test: unit-tests asan-tests fuzz
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	$(CMAKE) -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON
+	$(CMAKE) --build $(BUILD_DIR)
+
+unit-tests: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j2
+
+build-asan: deps
+	$(CMAKE) -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCFGWRIGHT_WERROR=ON \
+	    -DCFGWRIGHT_SANITIZE=ON -DCFGWRIGHT_BENCH=OFF
+	$(CMAKE) --build $(ASAN_DIR)
+
+asan-tests: build-asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	    ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout 600 -j2
+
+build-fuzz: deps
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_GUI=OFF -DCFGWRIGHT_TESTS=OFF -DCFGWRIGHT_BENCH=OFF \
+	    -DCFGWRIGHT_FUZZ=ON
+	$(CMAKE) --build $(FUZZ_DIR)
+
+fuzz: build-fuzz
+	@for target in fuzz_config_reader fuzz_defaults_loader; do \
+	    echo "== $$target for $(FUZZ_SECONDS) s"; \
+	    mkdir -p $(FUZZ_DIR)/corpus/$$target; \
+	    cp res/skarrow.ini $(FUZZ_DIR)/corpus/$$target/shipped-skarrow.ini; \
+	    $(FUZZ_DIR)/bin/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 \
+	        -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+	        $(FUZZ_DIR)/corpus/$$target fuzz/seeds || exit 1; \
+	done
+
+bench: build
+	$(BUILD_DIR)/bin/store_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

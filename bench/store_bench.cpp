@@ -1,0 +1,93 @@
+// Speed of the store on the shipped defaults, and how reading grows with the file's size.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "store/config_file.h"
+#include "store/defaults_file.h"
+
+namespace {
+
+SettingsTable Shipped() {
+    SettingsTable table;
+    if (LoadDefaults(CFGWRIGHT_SHIPPED_DEFAULTS, table) != LoadResult::kOk) {
+        throw std::runtime_error("cannot load the shipped defaults");
+    }
+    return table;
+}
+
+std::filesystem::path ShippedConfig() {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "cfgwright-bench-shipped.cfg";
+    std::ofstream(file, std::ios::binary) << FormatConfigFile(Shipped(), "Bench", LocalTimeNow());
+    return file;
+}
+
+void BM_LoadDefaults(benchmark::State& state) {
+    SettingsTable table;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadDefaults(CFGWRIGHT_SHIPPED_DEFAULTS, table));
+    }
+}
+BENCHMARK(BM_LoadDefaults);
+
+void BM_ReadConfigFile(benchmark::State& state) {
+    const std::filesystem::path file = ShippedConfig();
+    SettingsTable table = Shipped();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadConfigFile(file, table));
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ReadConfigFile);
+
+void BM_WriteConfig(benchmark::State& state) {
+    const SettingsTable table = Shipped();
+    const std::tm when = LocalTimeNow();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatConfigFile(table, "Bench", when));
+    }
+}
+BENCHMARK(BM_WriteConfig);
+
+// A config of N "set" lines cycling through the shipped variables: the read stays linear.
+void BM_ReadConfigLines(benchmark::State& state) {
+    const SettingsTable shipped = Shipped();
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const SettingEntry& entry = shipped.At(static_cast<std::size_t>(i) % shipped.Count());
+        text += "set " + entry.name + " " + std::to_string(i) + "\n";
+    }
+    SettingsTable table = shipped;
+    for (auto _ : state) {
+        std::istringstream in(text);
+        ReadConfigText(in, table);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadConfigLines)->RangeMultiplier(8)->Range(64, 32768)->Complexity(benchmark::oN);
+
+// One value line of N bytes: long lines are read whole, in linear time.
+void BM_ReadConfigLongLine(benchmark::State& state) {
+    const std::string text =
+        "set hostname " + std::string(static_cast<std::size_t>(state.range(0)), 'x') + "\n";
+    SettingsTable table = Shipped();
+    for (auto _ : state) {
+        std::istringstream in(text);
+        ReadConfigText(in, table);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadConfigLongLine)
+    ->RangeMultiplier(16)
+    ->Range(1 << 10, 1 << 22)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

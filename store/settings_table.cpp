@@ -1,0 +1,154 @@
+#include "settings_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    return text.substr(i);
+}
+
+}  // namespace
+
+int ParseLeadingInt(std::string_view text) {
+    text = SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Accumulate with saturation so that no digit string, however long, overflows.
+    constexpr std::int64_t kCap = std::int64_t{1} << 40;
+    std::int64_t magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        magnitude = std::min<std::int64_t>(magnitude * 10 + (c - '0'), kCap);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::uint32_t>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    // 2147483648 to 4294967295 keep their bit pattern: dmflags is an unsigned mask.
+    return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+float ParseLeadingFloat(std::string_view text) {
+    text = SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Only plain decimal notation counts as a number, as the game reads it.
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) {
+        return 0.0f;
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc{}) {
+        // Beyond even a double's range: no sensible setting, read as no number.
+        return 0.0f;
+    }
+    constexpr double kMax = std::numeric_limits<float>::max();
+    value = std::min(value, kMax);
+    return static_cast<float>(negative ? -value : value);
+}
+
+std::string FormatInt(int number) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatFloat(float number) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 2);
+    if (result.ec != std::errc{}) {
+        return "0.00";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+SettingsTable::SettingsTable(std::vector<SettingEntry> entries) : m_entries(std::move(entries)) {}
+
+int SettingsTable::FindSetting(std::string_view name) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int SettingsTable::GetSettingString(std::string_view name, std::string& out, int raw) const {
+    const int position = FindSetting(name);
+    if (position < 0) {
+        return -1;
+    }
+    const std::string& value = m_entries[static_cast<std::size_t>(position)].value;
+    if (raw == 1) {
+        out = value;
+    } else {
+        out = value.size() < 2 ? std::string() : value.substr(1, value.size() - 2);
+    }
+    return 0;
+}
+
+int SettingsTable::GetSettingInt(std::string_view name) const {
+    const int position = FindSetting(name);
+    return position < 0 ? -1 : ParseLeadingInt(m_entries[static_cast<std::size_t>(position)].value);
+}
+
+float SettingsTable::GetSettingFloat(std::string_view name) const {
+    const int position = FindSetting(name);
+    return position < 0 ? -1.0f
+                        : ParseLeadingFloat(m_entries[static_cast<std::size_t>(position)].value);
+}
+
+int SettingsTable::SetSettingString(std::string_view name, std::string_view text, int raw) {
+    if (raw != 0) {
+        return SetSettingRaw(name, text);
+    }
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return SetSettingRaw(name, quoted);
+}
+
+int SettingsTable::SetSettingRaw(std::string_view name, std::string_view text) {
+    const int position = FindSetting(name);
+    if (position < 0) {
+        return 0;
+    }
+    m_entries[static_cast<std::size_t>(position)].value.assign(text);
+    return 1;
+}
+
+int SettingsTable::SetSettingInt(std::string_view name, int number) {
+    return SetSettingRaw(name, FormatInt(number));
+}
+
+int SettingsTable::SetSettingFloat(std::string_view name, float number) {
+    return SetSettingRaw(name, FormatFloat(number));
+}

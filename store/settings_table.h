@@ -1,0 +1,72 @@
+// The settings table: the program's whole data model, an ordered list of named server
+// variables whose values are held as text exactly as they will be written to a config file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The table never holds more entries than this; a defaults file with more is refused.
+inline constexpr std::size_t kMaxSettings = 250;
+
+// One entry: a server variable, or a section marker whose name begins with '[' and whose
+// value is empty. Names and values are kept whole at any length.
+struct SettingEntry {
+    std::string name;
+    std::string value;
+
+    bool IsSection() const { return !name.empty() && name.front() == '['; }
+    friend bool operator==(const SettingEntry&, const SettingEntry&) = default;
+};
+
+// Entries in defaults-file order. The last two are MASTER and MAP (the loader makes sure of
+// it); the config writer takes the master server and the start map from those positions.
+// Lookups compare names byte by byte over the whole string and return the first match; the
+// table never grows through the accessors.
+class SettingsTable {
+public:
+    SettingsTable() = default;
+    explicit SettingsTable(std::vector<SettingEntry> entries);
+
+    std::size_t Count() const { return m_entries.size(); }
+    const std::vector<SettingEntry>& Entries() const { return m_entries; }
+    const SettingEntry& At(std::size_t position) const { return m_entries.at(position); }
+
+    // Position of the first entry named `name`, or -1.
+    int FindSetting(std::string_view name) const;
+
+    // Raw flag 1: `out` = the value. Any other flag: the value without its first and last
+    // character (the enclosing quotes of a quoted string; an empty string when the value is
+    // shorter than two characters). Returns 0, or -1 and leaves `out` alone when absent.
+    int GetSettingString(std::string_view name, std::string& out, int raw) const;
+
+    // The leading decimal integer of the value (leading blanks and a sign allowed, 0 when the
+    // value does not start with a number); -1 when absent. Numbers up to 4294967295 wrap to
+    // their 32-bit pattern so that unsigned bit masks read back unchanged; larger ones saturate.
+    int GetSettingInt(std::string_view name) const;
+
+    // The leading decimal floating-point number of the value, read in the C locale (0 when the
+    // value does not start with a number); -1.0 when absent.
+    float GetSettingFloat(std::string_view name) const;
+
+    // Raw flag not 0: value = text. Raw flag 0: value = text in double quotes. 1 stored, 0 absent.
+    int SetSettingString(std::string_view name, std::string_view text, int raw);
+    // value = text, verbatim. 1 stored, 0 absent.
+    int SetSettingRaw(std::string_view name, std::string_view text);
+    // value = the number in decimal. 1 stored, 0 absent.
+    int SetSettingInt(std::string_view name, int number);
+    // value = the number with two decimals in the C locale ("0.50"). 1 stored, 0 absent.
+    int SetSettingFloat(std::string_view name, float number);
+
+    friend bool operator==(const SettingsTable&, const SettingsTable&) = default;
+
+private:
+    std::vector<SettingEntry> m_entries;
+};
+
+// Text helpers shared by the accessors, the readers and the pages.
+int ParseLeadingInt(std::string_view text);
+float ParseLeadingFloat(std::string_view text);
+std::string FormatInt(int number);
+std::string FormatFloat(float number);

@@ -1,0 +1,106 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(m_dir / "skarrow.ini",
+                  "[General]\nhostname \"Skarrow DM\"\ntimelimit 20\nrcon_password none\n"
+                  "MASTER master.q2servers.com\nMAP q2dm1\n");
+    }
+
+    CliRun Cli(std::vector<std::string> arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCli(arguments, {m_dir.Path(), m_dir.Path() / "nowhere"}, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(CliTest, ShowPrintsTheDefaultsWithConfigsReadOverThemInOrder) {
+    WriteFile(m_dir / "a.cfg", "set timelimit 30\nmap base1\n");
+    WriteFile(m_dir / "b.cfg", "set timelimit 40\n");
+    const CliRun run = Cli({"show", (m_dir / "a.cfg").string(), (m_dir / "b.cfg").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[General\nhostname\t\"Skarrow DM\"\ntimelimit\t40\nrcon_password\tnone\n"
+              "MASTER\tmaster.q2servers.com\nMAP\tbase1\n");
+}
+
+TEST_F(CliTest, WriteThenShowGivesTheSameTable) {
+    const std::string out = (m_dir / "server.cfg").string();
+    WriteFile(m_dir / "a.cfg", "set hostname \"From A\"\n");
+    CliRun run = Cli({"write", out, "--from", (m_dir / "a.cfg").string(), "--set", "timelimit=35",
+                      "--header", "Clan Server"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = ReadFile(out);
+    EXPECT_NE(written.find("// Clan Server\n"), std::string::npos);
+    EXPECT_NE(written.find("set timelimit 35\n"), std::string::npos);
+    EXPECT_NE(written.find("// set rcon_password none\n"), std::string::npos);
+
+    run = Cli({"show", out});
+    EXPECT_EQ(run.out,
+              "[General\nhostname\t\"From A\"\ntimelimit\t35\nrcon_password\tnone\n"
+              "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n");
+    EXPECT_TRUE(Cli({"write", out}).err.empty());
+    EXPECT_NE(ReadFile(out).find("// John Doe's Server\n"), std::string::npos);
+}
+
+TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
+    const std::string out = (m_dir / "out.cfg").string();
+    WriteFile(m_dir / "bad.ini", "no master or map\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{}, 2, "no command"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"write"}, 2, "output file"},
+        {{"write", out, "--set", "timelimit"}, 2, "NAME=VALUE"},
+        {{"write", out, "--set", "nosuch=1"}, 2, "nosuch"},
+        {{"write", out, "--from"}, 2, "needs a value"},
+        {{"write", out, "--from", (m_dir / "absent.cfg").string()}, 1, "absent.cfg"},
+        {{"--defaults", (m_dir / "absent.ini").string(), "show"}, 1, "Failed to load skarrow.ini"},
+        {{"--defaults", (m_dir / "bad.ini").string(), "write", out}, 1, "MASTER"},
+        {{"write", m_dir.Path().string()}, 1, "folder"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << run.err;
+    }
+}
+
+TEST_F(CliTest, HelpPrintsTheUsage) {
+    const CliRun run = Cli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("cfgwright-cli [--defaults FILE] show"), std::string::npos);
+}
+
+TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
+    TempDir dir;
+    const std::string command =
+        "cd '" + dir.Path().string() + "' && '" CFGWRIGHT_CLI_PATH "' write out.cfg > log.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log.txt");
+    EXPECT_NE(ReadFile(dir / "out.cfg").find("set hostname"), std::string::npos);
+}
+
+}  // namespace

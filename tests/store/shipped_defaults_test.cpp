@@ -1,0 +1,61 @@
+// The shipped skarrow.ini must name every variable a page binds and must produce a config
+// that the original engine still executes: it drops a script larger than its 8 KB buffer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "store/config_file.h"
+#include "store/defaults_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+SettingsTable ShippedDefaults() {
+    SettingsTable table;
+    EXPECT_EQ(LoadDefaults(CFGWRIGHT_SHIPPED_DEFAULTS, table), LoadResult::kOk);
+    return table;
+}
+
+TEST(ShippedDefaultsTest, NamesEveryVariableThatAPageBinds) {
+    const SettingsTable table = ShippedDefaults();
+    std::ifstream list(std::string(CFGWRIGHT_FIXTURES_DIR) + "/page_variables.txt");
+    ASSERT_TRUE(list) << "the page variable list is missing";
+    std::string line;
+    int checked = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::string name = line.substr(line.find('\t') + 1);
+        EXPECT_GE(table.FindSetting(name), 0)
+            << name << " (" << line.substr(0, line.find('\t')) << ") is missing from skarrow.ini";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(ShippedDefaultsTest, NamesAreUniqueAndValuesAreSingleGameTokens) {
+    const SettingsTable table = ShippedDefaults();
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const SettingEntry& entry = table.At(i);
+        EXPECT_EQ(table.FindSetting(entry.name), static_cast<int>(i)) << entry.name << " twice";
+        const std::string& value = entry.value;
+        const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+        const std::string inner = quoted ? value.substr(1, value.size() - 2) : value;
+        EXPECT_EQ(inner.find('"'), std::string::npos) << entry.name;
+        EXPECT_EQ(inner.find(';'), std::string::npos) << entry.name;
+        if (!quoted) {
+            EXPECT_EQ(value.find_first_of(" \t"), std::string::npos)
+                << entry.name << ": a value with blanks must be quoted";
+        }
+    }
+}
+
+TEST(ShippedDefaultsTest, WrittenConfigFitsTheEnginesCommandBuffer) {
+    const SettingsTable table = ShippedDefaults();
+    const std::string text = FormatConfigFile(table, "John Doe's Server", LocalTimeNow(), "\r\n");
+    EXPECT_LT(text.size(), 8192u);
+}
+
+}  // namespace
