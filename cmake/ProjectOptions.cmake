@@ -23,3 +23,10 @@ if(CFGWRIGHT_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(cfgwright_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(CFGWRIGHT_FUZZ)
+    # Everything the fuzz targets link carries the fuzzer's coverage and the sanitizers.
+    target_compile_options(cfgwright_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+    target_link_options(cfgwright_options INTERFACE -fsanitize=address,undefined)
+endif()
