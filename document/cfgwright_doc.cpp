@@ -1,0 +1,318 @@
+#include "document/cfgwright_doc.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/atomic_file.h"
+#include "store/config_file.h"
+#include "store/constants.h"
+#include "store/server_command.h"
+
+namespace {
+
+const std::vector<FileFilter> kConfigFilters = {{"Config Files (*.cfg)", "*.cfg"},
+                                                {"All Files (*.*)", "*.*"}};
+
+std::string BareName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string RecentKey(int index) {
+    return "File" + std::to_string(index + 1);
+}
+
+}  // namespace
+
+CCfgwrightDoc::CCfgwrightDoc(Platform& platform, const CDirectories& directories,
+                             std::filesystem::path defaultsFile)
+    : m_platform(platform), m_directories(directories), m_defaultsFile(std::move(defaultsFile)) {}
+
+LoadResult CCfgwrightDoc::LoadDefaults() {
+    return ::LoadDefaults(m_defaultsFile, m_table);
+}
+
+void CCfgwrightDoc::ShowDefaultsFailure(LoadResult result) {
+    m_platform.ShowMessage(DefaultsErrorText(result, m_defaultsFile), Mb::Ok | Mb::IconStop);
+}
+
+void CCfgwrightDoc::SetTitle(std::string title) {
+    m_strTitle = std::move(title);
+    NotifyStateChanged();
+}
+
+void CCfgwrightDoc::SetPathName(std::string path, bool addToRecentFiles) {
+    m_strPathName = std::move(path);
+    m_strTitle = BareName(m_strPathName);
+    if (addToRecentFiles && !m_strPathName.empty()) {
+        std::vector<std::string> files = RecentFiles();
+        std::erase(files, m_strPathName);
+        files.insert(files.begin(), m_strPathName);
+        WriteRecentFiles(files);
+    }
+    NotifyStateChanged();
+}
+
+void CCfgwrightDoc::SetModifiedFlag(bool modified) {
+    if (m_bModified != modified) {
+        m_bModified = modified;
+        NotifyStateChanged();
+    }
+}
+
+std::vector<std::string> CCfgwrightDoc::RecentFiles() const {
+    std::vector<std::string> files;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        std::string file = m_platform.GetProfileString(kRecentFileSection, RecentKey(i), "");
+        if (!file.empty()) {
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
+}
+
+void CCfgwrightDoc::WriteRecentFiles(const std::vector<std::string>& files) {
+    bool written = true;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        written = (at < files.size()
+                       ? m_platform.WriteProfileString(kRecentFileSection, RecentKey(i), files[at])
+                       : m_platform.RemoveProfileValue(kRecentFileSection, RecentKey(i))) &&
+                  written;
+    }
+    if (!written) {
+        m_platform.SetStatusLine("Couldn't save the recent-file list to the program settings.");
+    }
+}
+
+void CCfgwrightDoc::RemoveRecentFile(const std::string& path) {
+    std::vector<std::string> files = RecentFiles();
+    std::erase(files, path);
+    WriteRecentFiles(files);
+    NotifyStateChanged();
+}
+
+void CCfgwrightDoc::AddObserver(CDocumentObserver* observer) {
+    m_observers.push_back(observer);
+}
+
+void CCfgwrightDoc::RemoveObserver(CDocumentObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void CCfgwrightDoc::UpdateAllViews(int hint) {
+    for (CDocumentObserver* observer : std::vector(m_observers)) {
+        observer->OnUpdate(hint);
+    }
+}
+
+void CCfgwrightDoc::NotifyStateChanged() {
+    for (CDocumentObserver* observer : std::vector(m_observers)) {
+        observer->OnDocumentStateChanged();
+    }
+}
+
+std::optional<FileDialogResult> CCfgwrightDoc::AskConfigFile(bool open) {
+    FileDialogRequest request;
+    request.open = open;
+    request.filters = kConfigFilters;
+    request.initialDirectory = m_directories.ModDirectory;
+    if (open) {
+        request.flags |= Ofn::ExistingFile;
+    } else {
+        request.defaultExtension = "cfg";
+        request.initialFileName = m_strCfgFile.empty() ? std::string() : BareName(m_strCfgFile);
+        request.flags |= Ofn::NewFile | Ofn::OverwritePrompt;
+    }
+    return m_platform.FileDialog(request);
+}
+
+void CCfgwrightDoc::OnFileNew() {
+    if (m_bModified) {
+        const int answer = m_platform.ShowMessage("Save changes to " + m_strTitle + "?", Mb::YesNo);
+        // Changes the user asked to keep are never dropped: a save that did not happen
+        // (a cancelled dialog, a failed write) stops New.
+        if (answer == Id::Yes && !WriteConfigFile()) {
+            return;
+        }
+    }
+    const LoadResult loaded = LoadDefaults();
+    if (loaded != LoadResult::kOk) {
+        ShowDefaultsFailure(loaded);
+        return;
+    }
+    m_bModified = false;
+    m_strCfgFile.clear();
+    m_strPathName.clear();
+    m_strTitle = "Untitled";
+    NotifyStateChanged();
+    UpdateAllViews(HINT_RELOAD);
+}
+
+void CCfgwrightDoc::OnFileOpen() {
+    const std::optional<FileDialogResult> chosen = AskConfigFile(true);
+    if (!chosen) {
+        return;
+    }
+    if (ReadConfigFile(chosen->fullPath, m_table) != 0) {
+        m_platform.ShowMessage("Couldnt open file! Duh?", Mb::Ok);
+        return;
+    }
+    m_strCfgFile = chosen->fullPath;
+    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", m_strCfgFile)) {
+        m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
+    }
+    SetPathName(chosen->fullPath, true);
+    SetTitle(chosen->fileName);
+    UpdateAllViews(HINT_RELOAD);
+}
+
+bool CCfgwrightDoc::WriteConfigFile() {
+    if (m_strCfgFile.empty()) {
+        return OnFileSaveAs();
+    }
+    UpdateAllViews(HINT_COMMIT);
+    if (!WriteTo(m_strCfgFile)) {
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CCfgwrightDoc::WriteTo(const std::string& path) {
+    const std::string header =
+        m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
+    const std::string content = FormatConfigFile(m_table, header, LocalTimeNow());
+    if (WriteFileAtomically(path, content) != WriteResult::kOk) {
+        m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
+        return false;
+    }
+    return true;
+}
+
+bool CCfgwrightDoc::OnFileSaveAs() {
+    const std::optional<FileDialogResult> chosen = AskConfigFile(false);
+    if (!chosen) {
+        return false;
+    }
+    m_strCfgFile = chosen->fullPath;
+    const bool written = WriteConfigFile();
+    SetPathName(chosen->fullPath, true);
+    SetTitle(chosen->fileName);
+    return written;
+}
+
+void CCfgwrightDoc::OnResetDefaults() {
+    if (m_platform.ShowMessage("Scrap current settings and revert\nto defaults?",
+                               Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
+        return;
+    }
+    const LoadResult loaded = LoadDefaults();
+    if (loaded != LoadResult::kOk) {
+        ShowDefaultsFailure(loaded);
+        return;
+    }
+    UpdateAllViews(HINT_RELOAD);
+}
+
+void CCfgwrightDoc::RunServer() {
+    if (m_strCfgFile.empty()) {
+        if (m_platform.ShowMessage("Operation requires saving to file\n first. Save to file?",
+                                   Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
+            return;
+        }
+        OnFileSaveAs();
+        if (m_strCfgFile.empty()) {
+            return;
+        }
+    }
+    if (m_bModified) {
+        switch (m_platform.ShowMessage("Save changes to " + m_strTitle + "?", Mb::YesNoCancel)) {
+            case Id::Cancel:
+                return;
+            case Id::Yes:
+                WriteConfigFile();
+                break;
+            case Id::No:
+                break;
+            default:
+                m_platform.ShowMessage("unhandled exception.", Mb::Ok | Mb::IconStop);
+                break;
+        }
+    }
+    const ServerCommand command =
+        BuildServerCommand({m_directories.GameDirectory, m_directories.GameExecutable,
+                            m_directories.Separator, GetSettingInt("dedicated"), m_strTitle});
+    if (m_platform.ShowMessage("Run Quake2 with the following command?\n\n" + command.text,
+                               Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
+        return;
+    }
+    m_platform.ChangeDirectory(m_directories.GameDirectory);
+    if (!m_platform.StartProcess(command.program, command.arguments, command.workingDirectory)) {
+        m_platform.ShowMessage("Couldn't start the game server:\n" + command.program +
+                                   "\n\nCheck the Quake2 directory in Configuration > Settings.",
+                               Mb::Ok | Mb::IconStop);
+    }
+}
+
+bool CCfgwrightDoc::OpenDocumentFile(const std::string& path) {
+    if (ReadConfigFile(path, m_table) != 0) {
+        m_platform.ShowMessage("Couldn't open the file\n" + path, Mb::Ok | Mb::IconStop);
+        return false;
+    }
+    m_strCfgFile = path;
+    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", path)) {
+        m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
+    }
+    SetPathName(path, true);
+    m_bModified = false;
+    NotifyStateChanged();
+    UpdateAllViews(HINT_RELOAD);
+    return true;
+}
+
+bool CCfgwrightDoc::OpenRecentFile(int index) {
+    const std::vector<std::string> files = RecentFiles();
+    if (index < 0 || static_cast<std::size_t>(index) >= files.size()) {
+        return false;
+    }
+    const std::string path = files[static_cast<std::size_t>(index)];
+    if (!SaveModified()) {
+        return false;
+    }
+    if (!OpenDocumentFile(path)) {
+        RemoveRecentFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool CCfgwrightDoc::SaveModified() {
+    if (!m_bModified) {
+        return true;
+    }
+    const std::string name = m_strPathName.empty() ? m_strTitle : m_strPathName;
+    switch (m_platform.ShowMessage("Save changes to " + name + "?", Mb::YesNoCancel)) {
+        case Id::Yes:
+            break;
+        case Id::No:
+            return true;
+        default:
+            return false;
+    }
+    if (m_strPathName.empty()) {
+        return OnFileSaveAs();
+    }
+    UpdateAllViews(HINT_COMMIT);
+    if (!WriteTo(m_strPathName)) {
+        return false;
+    }
+    m_strCfgFile = m_strPathName;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CCfgwrightDoc::LoadLastEdited(const std::string& path) {
+    m_strCfgFile = path;
+    SetPathName(path, true);
+    ReadConfigFile(path, m_table);
+}

@@ -1,0 +1,121 @@
+// The program's one document: the settings table, the config file it is read from and saved
+// to, the title, the modified flag and the recent-file list, and the File commands.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/directories.h"
+#include "platform/platform.h"
+#include "store/defaults_file.h"
+#include "store/settings_table.h"
+
+// Update hints: the pages reload from the table, or store their pending edits into it.
+inline constexpr int HINT_RELOAD = 69;
+inline constexpr int HINT_COMMIT = 96;
+
+// The number of files on the recent-file list.
+inline constexpr int kRecentFileCount = 4;
+
+// A view of the document: it hears the update hints, and that the title, the modified flag or
+// the recent-file list changed.
+class CDocumentObserver {
+public:
+    virtual ~CDocumentObserver() = default;
+    virtual void OnUpdate(int hint) = 0;
+    virtual void OnDocumentStateChanged() {}
+};
+
+class CCfgwrightDoc {
+public:
+    // The table is filled from `defaultsFile` by LoadDefaults(), which the program calls once
+    // after construction and ends on failure.
+    CCfgwrightDoc(Platform& platform, const CDirectories& directories,
+                  std::filesystem::path defaultsFile);
+    CCfgwrightDoc(const CCfgwrightDoc&) = delete;
+    CCfgwrightDoc& operator=(const CCfgwrightDoc&) = delete;
+
+    // Rebuilds the table from the defaults file; on failure the table stays as it was.
+    LoadResult LoadDefaults();
+    const std::filesystem::path& DefaultsFile() const { return m_defaultsFile; }
+
+    // The settings table and its accessors.
+    const SettingsTable& Table() const { return m_table; }
+    int FindSetting(std::string_view name) const { return m_table.FindSetting(name); }
+    int GetSettingString(std::string_view name, std::string& out, int raw) const {
+        return m_table.GetSettingString(name, out, raw);
+    }
+    int GetSettingInt(std::string_view name) const { return m_table.GetSettingInt(name); }
+    float GetSettingFloat(std::string_view name) const { return m_table.GetSettingFloat(name); }
+    int SetSettingString(std::string_view name, std::string_view text, int raw) {
+        return m_table.SetSettingString(name, text, raw);
+    }
+    int SetSettingRaw(std::string_view name, std::string_view text) {
+        return m_table.SetSettingRaw(name, text);
+    }
+    int SetSettingInt(std::string_view name, int number) {
+        return m_table.SetSettingInt(name, number);
+    }
+    int SetSettingFloat(std::string_view name, float number) {
+        return m_table.SetSettingFloat(name, number);
+    }
+
+    // The config file's full path; empty for a new document.
+    const std::string& CfgFile() const { return m_strCfgFile; }
+    // The title: "Untitled" for a new document, else the config file's bare name. Run Quake2
+    // passes it to the server after "+exec".
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(std::string title);
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Sets the path name and puts it at the top of the recent-file list when asked.
+    void SetPathName(std::string path, bool addToRecentFiles);
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+    // The recent-file list, newest first, as kept in the profile.
+    std::vector<std::string> RecentFiles() const;
+
+    void AddObserver(CDocumentObserver* observer);
+    void RemoveObserver(CDocumentObserver* observer);
+    void UpdateAllViews(int hint);
+
+    // File commands.
+    void OnFileNew();
+    void OnFileOpen();
+    bool WriteConfigFile();  // File > Save; true when the file was written
+    bool OnFileSaveAs();     // true when a file was chosen and written
+    void OnResetDefaults();
+    void RunServer();
+
+    // Opening by the program itself: a file named on the command line, or an entry of the
+    // recent-file list (which first asks to save changes). False when nothing was opened.
+    bool OpenDocumentFile(const std::string& path);
+    bool OpenRecentFile(int index);
+    // The question before the program closes: false when the user cancels, or when the
+    // changes were to be saved and could not be.
+    bool SaveModified();
+    // Reads the last edited config at start-up: the document takes its name and title whether
+    // or not it can be read; no hint is sent and the modified flag stays as it is.
+    void LoadLastEdited(const std::string& path);
+
+private:
+    bool WriteTo(const std::string& path);
+    std::optional<FileDialogResult> AskConfigFile(bool open);
+    bool ConfirmDiscardOrSave(unsigned buttons);
+    void RemoveRecentFile(const std::string& path);
+    void WriteRecentFiles(const std::vector<std::string>& files);
+    void NotifyStateChanged();
+    void ShowDefaultsFailure(LoadResult result);
+
+    Platform& m_platform;
+    const CDirectories& m_directories;
+    std::filesystem::path m_defaultsFile;
+    SettingsTable m_table;
+    std::string m_strCfgFile;
+    std::string m_strTitle = "Untitled";
+    std::string m_strPathName;
+    bool m_bModified = false;
+    std::vector<CDocumentObserver*> m_observers;
+};

@@ -1,0 +1,25 @@
+// The directories that file names are built from, owned by the application object and read
+// by the document and the pages.
+#pragma once
+
+#include <string>
+
+#include "store/server_command.h"
+
+struct CDirectories {
+    // The working directory at start-up.
+    std::string StartupDirectory;
+    // The Quake II installation directory (profile Quake2Dir), without a trailing separator.
+    std::string GameDirectory;
+    // GameDirectory followed by the separator, "skarrow" and the separator.
+    std::string ModDirectory;
+    // The game executable's file name (profile Quake2Exe).
+    std::string GameExecutable = kDefaultGameExecutable;
+    // The platform's path separator.
+    char Separator = kNativeSeparator;
+
+    void SetGameDirectory(std::string directory) {
+        GameDirectory = std::move(directory);
+        ModDirectory = GameDirectory + Separator + "skarrow" + Separator;
+    }
+};

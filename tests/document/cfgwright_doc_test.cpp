@@ -1,0 +1,388 @@
+#include "document/cfgwright_doc.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaults =
+    "[General]\nhostname \"Skarrow DM\"\ntimelimit 20\nfraglimit 20\ndedicated 0\n"
+    "rcon_password none\nMASTER master.q2servers.com\nMAP q2dm1\n";
+
+// Records the hints; on a commit it stores what a page holds in its controls.
+class FakeView : public CDocumentObserver {
+public:
+    explicit FakeView(CCfgwrightDoc& doc) : m_doc(doc) { doc.AddObserver(this); }
+    ~FakeView() override { m_doc.RemoveObserver(this); }
+    void OnUpdate(int hint) override {
+        hints.push_back(hint);
+        if (hint == HINT_COMMIT && pendingTimelimit) {
+            m_doc.SetSettingInt("timelimit", *pendingTimelimit);
+            pendingTimelimit.reset();
+        }
+    }
+    // An edit on a page: the page is dirty and the document modified.
+    void Edit(int timelimit) {
+        pendingTimelimit = timelimit;
+        m_doc.SetModifiedFlag(true);
+    }
+    std::vector<int> hints;
+    std::optional<int> pendingTimelimit;
+
+private:
+    CCfgwrightDoc& m_doc;
+};
+
+class DocTest : public ::testing::Test {
+protected:
+    DocTest() {
+        WriteFile(m_dir / "skarrow.ini", kDefaults);
+        fs::create_directories(m_dir / "quake2" / "skarrow");
+        m_directories.SetGameDirectory((m_dir / "quake2").string());
+        m_directories.GameExecutable = "quake2";
+        EXPECT_EQ(m_doc.LoadDefaults(), LoadResult::kOk);
+    }
+
+    std::string Cfg(const std::string& name) const { return (m_dir / name).string(); }
+
+    // Saves the document under `name` through Save As.
+    void SaveAs(const std::string& name) {
+        m_platform.AnswerFileDialog(m_dir / name);
+        ASSERT_TRUE(m_doc.OnFileSaveAs());
+    }
+
+    TempDir m_dir;
+    ScriptedPlatform m_platform;
+    CDirectories m_directories;
+    CCfgwrightDoc m_doc{m_platform, m_directories, m_dir / "skarrow.ini"};
+    FakeView m_view{m_doc};
+};
+
+TEST_F(DocTest, SaveAsWritesTheFileAndNamesTheDocumentAfterIt) {
+    m_view.Edit(35);
+    SaveAs("server.cfg");
+    const std::string text = ReadFile(Cfg("server.cfg"));
+    EXPECT_NE(text.find("\nset timelimit 35\n"), std::string::npos);
+    EXPECT_NE(text.find("// John Doe's Server\n"), std::string::npos);
+    EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
+    EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.RecentFiles(), std::vector<std::string>{Cfg("server.cfg")});
+    const FileDialogRequest& dialog = m_platform.dialogs.at(0);
+    EXPECT_FALSE(dialog.open);
+    EXPECT_EQ(dialog.defaultExtension, "cfg");
+    EXPECT_EQ(dialog.flags, 0x406u);
+    EXPECT_EQ(dialog.initialDirectory, m_directories.ModDirectory);
+    EXPECT_EQ(dialog.filters, (std::vector<FileFilter>{{"Config Files (*.cfg)", "*.cfg"},
+                                                       {"All Files (*.*)", "*.*"}}));
+}
+
+TEST_F(DocTest, SaveUsesTheHeaderFromTheProfile) {
+    m_platform.profile["Settings/Header"] = "Clan Arena";
+    SaveAs("server.cfg");
+    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("\n// Clan Arena\n"), std::string::npos);
+}
+
+TEST_F(DocTest, SaveOfANewDocumentAsksForANameAndCancellingChangesNothing) {
+    m_view.Edit(35);
+    m_platform.AnswerFileDialog(std::nullopt);
+    EXPECT_FALSE(m_doc.WriteConfigFile());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.CfgFile(), "");
+    EXPECT_EQ(m_doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(m_view.hints.empty());
+}
+
+TEST_F(DocTest, SaveGoesToTheOpenedFileWhateverTheCurrentDirectory) {
+    WriteFile(Cfg("ffa.cfg"), "set timelimit 30\n");
+    m_platform.AnswerFileDialog(m_dir / "ffa.cfg");
+    m_doc.OnFileOpen();
+    m_platform.ChangeDirectory(m_directories.GameDirectory);
+    m_view.Edit(45);
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_NE(ReadFile(Cfg("ffa.cfg")).find("set timelimit 45"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(m_directories.GameDirectory) / "ffa.cfg"));
+}
+
+TEST_F(DocTest, FailedSavesKeepTheOldFileAndTheModifiedFlag) {
+    const struct {
+        const char* name;
+        void (*prepare)(const fs::path&);
+    } cases[] = {
+        {"readonly.cfg",
+         [](const fs::path& file) {
+             WriteFile(file, "old");
+             fs::permissions(file, fs::perms::owner_read);
+         }},
+        {"folder.cfg", [](const fs::path& file) { fs::create_directory(file); }},
+        {"missing/dir.cfg", [](const fs::path&) {}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = m_dir / c.name;
+        c.prepare(file);
+        const std::string before = fs::is_regular_file(file) ? ReadFile(file) : "";
+        m_view.Edit(50);
+        m_platform.AnswerFileDialog(file);
+        m_platform.ExpectMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop, Id::Ok);
+        EXPECT_FALSE(m_doc.OnFileSaveAs()) << c.name;
+        EXPECT_TRUE(m_doc.IsModified()) << c.name;
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(ReadFile(file), before) << c.name;
+        }
+        // The name is taken even so, and the next Save tries it again.
+        EXPECT_EQ(m_doc.GetTitle(), file.filename().string());
+    }
+}
+
+TEST_F(DocTest, NewAnsweredNoLoadsTheDefaultsAndForgetsTheName) {
+    SaveAs("server.cfg");
+    m_doc.SetSettingInt("timelimit", 99);
+    m_view.Edit(99);
+    m_platform.ExpectMessage("Save changes to server.cfg?", Mb::YesNo, Id::No);
+    m_doc.OnFileNew();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetTitle(), "Untitled");
+    EXPECT_EQ(m_doc.CfgFile(), "");
+    EXPECT_EQ(m_doc.GetPathName(), "");
+    EXPECT_EQ(m_view.hints.back(), HINT_RELOAD);
+    EXPECT_EQ(m_doc.RecentFiles(), std::vector<std::string>{Cfg("server.cfg")});
+    m_platform.AnswerFileDialog(std::nullopt);  // the next Save asks for a name
+    m_doc.WriteConfigFile();
+}
+
+TEST_F(DocTest, NewAnsweredYesSavesFirstAndStopsWhenTheSaveDoesNotHappen) {
+    m_view.Edit(33);
+    m_platform.ExpectMessage("Save changes to Untitled?", Mb::YesNo, Id::Yes);
+    m_platform.AnswerFileDialog(std::nullopt);
+    m_doc.OnFileNew();
+    EXPECT_TRUE(m_doc.IsModified()) << "a cancelled save must not drop the changes";
+
+    m_platform.ExpectMessage("Save changes to Untitled?", Mb::YesNo, Id::Yes);
+    m_platform.AnswerFileDialog(m_dir / "kept.cfg");
+    m_doc.OnFileNew();
+    EXPECT_NE(ReadFile(Cfg("kept.cfg")).find("set timelimit 33"), std::string::npos);
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20);
+    EXPECT_EQ(m_doc.GetTitle(), "Untitled");
+}
+
+TEST_F(DocTest, OpenChangesOnlyTheNamedValuesAndRemembersTheFile) {
+    WriteFile(Cfg("tl.cfg"), "set timelimit 30\r\nmap base1");
+    m_doc.SetSettingInt("fraglimit", 77);
+    m_view.Edit(10);
+    m_platform.AnswerFileDialog(m_dir / "tl.cfg");
+    m_doc.OnFileOpen();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30);
+    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 77);
+    std::string map;
+    m_doc.GetSettingString("MAP", map, 1);
+    EXPECT_EQ(map, "base1");
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetTitle(), "tl.cfg");
+    EXPECT_EQ(m_view.hints, std::vector<int>{HINT_RELOAD});
+    EXPECT_EQ(m_platform.profile["Settings/LastEdited"], Cfg("tl.cfg"));
+    EXPECT_EQ(m_platform.dialogs.at(0).flags, 0x1406u);
+    EXPECT_TRUE(m_platform.dialogs.at(0).open);
+}
+
+TEST_F(DocTest, AFailedOpenKeepsThePreviousFile) {
+    SaveAs("server.cfg");
+    m_platform.AnswerFileDialog(m_dir / "gone.cfg");
+    m_platform.ExpectMessage("Couldnt open file! Duh?", Mb::Ok, Id::Ok);
+    m_doc.OnFileOpen();
+    EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
+    EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
+    EXPECT_FALSE(m_platform.profile.contains("Settings/LastEdited"));
+}
+
+TEST_F(DocTest, ResetToDefaultsKeepsTheNameAndAskedFirst) {
+    SaveAs("server.cfg");
+    m_doc.SetSettingInt("timelimit", 90);
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::No);
+    m_doc.OnResetDefaults();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 90);
+
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.OnResetDefaults();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20);
+    EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
+    EXPECT_EQ(m_view.hints.back(), HINT_RELOAD);
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 20"), std::string::npos);
+}
+
+TEST_F(DocTest, AMissingDefaultsFileOnNewOrResetKeepsTheTable) {
+    m_doc.SetSettingInt("timelimit", 90);
+    fs::remove(m_dir / "skarrow.ini");
+    m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.OnFileNew();
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.OnResetDefaults();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 90);
+    EXPECT_TRUE(m_view.hints.empty());
+}
+
+TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
+    for (const char* name : {"a.cfg", "b.cfg", "c.cfg", "d.cfg", "e.cfg", "c.cfg"}) {
+        WriteFile(Cfg(name), std::string("set hostname ") + name + "\n");
+        m_doc.SetPathName(Cfg(name), true);
+    }
+    EXPECT_EQ(m_doc.RecentFiles(),
+              (std::vector<std::string>{Cfg("c.cfg"), Cfg("e.cfg"), Cfg("d.cfg"), Cfg("b.cfg")}));
+
+    m_view.Edit(12);
+    m_platform.ExpectMessage("Save changes to " + Cfg("c.cfg") + "?", Mb::YesNoCancel, Id::Cancel);
+    EXPECT_FALSE(m_doc.OpenRecentFile(1));
+    m_platform.ExpectMessage("Save changes to " + Cfg("c.cfg") + "?", Mb::YesNoCancel, Id::No);
+    ASSERT_TRUE(m_doc.OpenRecentFile(1));
+    std::string host;
+    m_doc.GetSettingString("hostname", host, 1);
+    EXPECT_EQ(host, "e.cfg");
+    EXPECT_EQ(m_doc.CfgFile(), Cfg("e.cfg"));
+    EXPECT_FALSE(m_doc.IsModified());
+
+    fs::remove(Cfg("d.cfg"));
+    m_platform.ExpectMessage("Couldn't open the file\n" + Cfg("d.cfg"), Mb::Ok | Mb::IconStop,
+                             Id::Ok);
+    EXPECT_FALSE(m_doc.OpenRecentFile(2));
+    EXPECT_EQ(m_doc.RecentFiles(),
+              (std::vector<std::string>{Cfg("e.cfg"), Cfg("c.cfg"), Cfg("b.cfg")}));
+}
+
+TEST_F(DocTest, ClosingWithChangesSavesToTheDocumentsPath) {
+    SaveAs("server.cfg");
+    m_view.Edit(41);
+    m_platform.ExpectMessage("Save changes to " + Cfg("server.cfg") + "?", Mb::YesNoCancel,
+                             Id::Yes);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 41"), std::string::npos);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_doc.SaveModified()) << "nothing left to ask";
+
+    m_view.Edit(42);
+    fs::permissions(Cfg("server.cfg"), fs::perms::owner_read);
+    m_platform.ExpectMessage("Save changes to " + Cfg("server.cfg") + "?", Mb::YesNoCancel,
+                             Id::Yes);
+    m_platform.ExpectMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop, Id::Ok);
+    EXPECT_FALSE(m_doc.SaveModified()) << "a failed save must keep the program open";
+}
+
+TEST_F(DocTest, LastEditedFileGivesNameAndTitleEvenWhenMissing) {
+    WriteFile(Cfg("last.cfg"), "set timelimit 31\n");
+    m_doc.LoadLastEdited(Cfg("last.cfg"));
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 31);
+    EXPECT_EQ(m_doc.GetTitle(), "last.cfg");
+    EXPECT_TRUE(m_view.hints.empty());
+
+    m_doc.LoadLastEdited(Cfg("missing.cfg"));
+    EXPECT_EQ(m_doc.GetTitle(), "missing.cfg");
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 31);
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_TRUE(fs::exists(Cfg("missing.cfg")));
+}
+
+// Run Quake2.
+
+std::vector<std::string> ServerArguments(const std::string& gameDirectory, bool dedicated,
+                                         const std::string& title) {
+    std::vector<std::string> arguments = {"+set", "game",    "skarrow",
+                                          "+set", "basedir", gameDirectory};
+    if (dedicated) {
+        arguments.insert(arguments.end(), {"+set", "dedicated", "1"});
+    }
+    arguments.insert(arguments.end(), {"+exec", title});
+    return arguments;
+}
+
+TEST_F(DocTest, RunOnANewDocumentSavesFirstThenConfirmsAndStarts) {
+    m_doc.SetSettingInt("dedicated", 1);
+    m_view.Edit(25);
+    const std::string game = m_directories.GameDirectory;
+    m_platform.ExpectMessage("Operation requires saving to file\n first. Save to file?",
+                             Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    m_platform.AnswerFileDialog(m_dir / "server.cfg");
+    m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" + game +
+                                 "/quake2 +set game skarrow +set basedir \"" + game +
+                                 "\" +set dedicated 1 +exec server.cfg",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.RunServer();
+    ASSERT_EQ(m_platform.processes.size(), 1u);
+    EXPECT_EQ(m_platform.processes[0].program, game + "/quake2");
+    EXPECT_EQ(m_platform.processes[0].arguments, ServerArguments(game, true, "server.cfg"));
+    EXPECT_EQ(m_platform.processes[0].workingDirectory, game);
+    EXPECT_EQ(m_platform.currentDirectory, game);
+    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 25"), std::string::npos);
+}
+
+TEST_F(DocTest, RunEndsQuietlyWhenNoFileIsChosen) {
+    m_platform.ExpectMessage("Operation requires saving to file\n first. Save to file?",
+                             Mb::YesNo | Mb::IconExclamation, Id::No);
+    m_doc.RunServer();
+    m_platform.ExpectMessage("Operation requires saving to file\n first. Save to file?",
+                             Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    m_platform.AnswerFileDialog(std::nullopt);
+    m_doc.RunServer();
+    EXPECT_TRUE(m_platform.processes.empty());
+}
+
+TEST_F(DocTest, RunWithUnsavedChangesAsksAccordingToTheAnswer) {
+    const struct {
+        int answer;
+        bool saved;
+        bool confirmed;
+    } cases[] = {
+        {Id::Cancel, false, false},
+        {Id::Yes, true, true},
+        {Id::No, false, true},
+        {Id::Failed, false, true},
+    };
+    SaveAs("server.cfg");
+    for (const auto& c : cases) {
+        m_view.Edit(60 + c.answer);
+        m_platform.ExpectMessage("Save changes to server.cfg?", Mb::YesNoCancel, c.answer);
+        if (c.answer == Id::Failed) {
+            m_platform.ExpectMessage("unhandled exception.", Mb::Ok | Mb::IconStop, Id::Ok);
+        }
+        if (c.confirmed) {
+            m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
+                                         m_directories.GameDirectory +
+                                         "/quake2 +set game skarrow +set basedir \"" +
+                                         m_directories.GameDirectory + "\" +exec server.cfg",
+                                     Mb::YesNo | Mb::IconQuestion, Id::No);
+        }
+        m_doc.RunServer();
+        EXPECT_EQ(
+            ReadFile(Cfg("server.cfg")).find("set timelimit " + std::to_string(60 + c.answer)) !=
+                std::string::npos,
+            c.saved)
+            << "answer " << c.answer;
+        EXPECT_EQ(m_platform.currentDirectory, m_dir.Path().string()) << "No leaves it alone";
+        m_doc.SetModifiedFlag(false);
+    }
+    EXPECT_TRUE(m_platform.processes.empty());
+}
+
+TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
+    SaveAs("server.cfg");
+    m_platform.processesStart = false;
+    m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
+                                 m_directories.GameDirectory +
+                                 "/quake2 +set game skarrow +set basedir \"" +
+                                 m_directories.GameDirectory + "\" +exec server.cfg",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_platform.ExpectMessage("Couldn't start the game server:\n" + m_directories.GameDirectory +
+                                 "/quake2\n\nCheck the Quake2 directory in Configuration > "
+                                 "Settings.",
+                             Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.RunServer();
+}
+
+}  // namespace
