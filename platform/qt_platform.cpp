@@ -1,0 +1,267 @@
+#include "platform/qt_platform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+constexpr char kProgramName[] = "Cfgwright";
+constexpr char kCompany[] = "Vandreth";
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The user's profile opened at one section. Each operation opens it afresh, so that the status
+// it reports is its own. Only the user's own profile counts: no fall-back to settings of the
+// whole company or of the whole system.
+class ProfileSection : public QSettings {
+public:
+    explicit ProfileSection(std::string_view section) : QSettings(kCompany, kProgramName) {
+        setFallbacksEnabled(false);
+        beginGroup(ToQString(section));
+    }
+
+    // Writes the pending changes; false when they could not be written. A damaged file that
+    // was read is written anew whole, so the format error of that read is no write failure.
+    bool Commit() {
+        sync();
+        return status() != QSettings::AccessError;
+    }
+};
+
+QMessageBox::Icon MessageIcon(unsigned style) {
+    switch (style & Mb::IconMask) {
+        case Mb::IconStop:
+            return QMessageBox::Critical;
+        case Mb::IconQuestion:
+            return QMessageBox::Question;
+        case Mb::IconExclamation:
+            return QMessageBox::Warning;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int ResultId(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return Id::Ok;
+        case QMessageBox::Cancel:
+            return Id::Cancel;
+        case QMessageBox::Yes:
+            return Id::Yes;
+        case QMessageBox::No:
+            return Id::No;
+        default:
+            return Id::Failed;
+    }
+}
+
+// Qt's dialog takes a filter as one string, "text (patterns)", and matches the patterns
+// literally: "*.*" would hide every file without an extension, such as the game executable
+// "quake2" on Linux, where Windows has always matched "*.*" against every file. So "*.*"
+// filters with "*", and the dialog, told to hide the patterns (HideNameFilterDetails), shows
+// only what comes before the last parenthesis: the filter's own text, "All Files (*.*)".
+QString NameFilter(const FileFilter& filter) {
+    const QString pattern =
+        filter.pattern == "*.*" ? QStringLiteral("*") : ToQString(filter.pattern);
+    return ToQString(filter.text) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+}  // namespace
+
+bool QtPlatform::ProfileReadable() {
+    const QFileInfo file(ProfileLocation());
+    // No file yet is an empty profile; the registry on Windows is no file and parses no text.
+    if (!file.exists()) {
+        return true;
+    }
+    if (!file.isFile()) {
+        return false;
+    }
+    // Qt parses a profile file once and keeps it for the whole process: a later QSettings on
+    // the same file reports no format error. A private copy is parsed afresh, every section of
+    // it (Qt reads a section's lines only when they are first asked for).
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("profile.conf"));
+    if (!folder.isValid() || !QFile::copy(file.filePath(), copy)) {
+        return false;
+    }
+    QSettings parsed(copy, QSettings::IniFormat);
+    parsed.allKeys();
+    return parsed.status() == QSettings::NoError;
+}
+
+QString QtPlatform::ProfileLocation() {
+    return QSettings(kCompany, kProgramName).fileName();
+}
+
+int QtPlatform::ShowMessage(std::string_view text, unsigned style, std::string_view title) {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    QMessageBox::StandardButton escape = QMessageBox::Ok;
+    switch (style & Mb::ButtonMask) {
+        case Mb::Ok:
+            buttons = QMessageBox::Ok;
+            break;
+        case Mb::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            first = QMessageBox::Yes;
+            escape = QMessageBox::No;
+            break;
+        case Mb::YesNoCancel:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            first = QMessageBox::Yes;
+            escape = QMessageBox::Cancel;
+            break;
+        default:
+            return Id::Failed;
+    }
+    QMessageBox box(MessageIcon(style),
+                    title.empty() ? QString::fromLatin1(kProgramName) : ToQString(title),
+                    ToQString(text), buttons, m_mainWindow);
+    // Messages quote file names and typed values: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(first);
+    box.setEscapeButton(escape);
+    box.exec();
+    return ResultId(box.standardButton(box.clickedButton()));
+}
+
+std::string QtPlatform::GetProfileString(std::string_view section, std::string_view key,
+                                         std::string_view defaultValue) {
+    const QVariant value = ProfileSection(section).value(ToQString(key));
+    return value.isValid() ? value.toString().toStdString() : std::string(defaultValue);
+}
+
+int QtPlatform::GetProfileInt(std::string_view section, std::string_view key, int defaultValue) {
+    bool isNumber = false;
+    const int value = ProfileSection(section).value(ToQString(key)).toInt(&isNumber);
+    return isNumber ? value : defaultValue;
+}
+
+bool QtPlatform::HasProfileValue(std::string_view section, std::string_view key) {
+    return ProfileSection(section).contains(ToQString(key));
+}
+
+bool QtPlatform::WriteProfileString(std::string_view section, std::string_view key,
+                                    std::string_view value) {
+    ProfileSection profile(section);
+    if (!profile.isWritable()) {
+        return false;
+    }
+    profile.setValue(ToQString(key), ToQString(value));
+    return profile.Commit();
+}
+
+bool QtPlatform::WriteProfileInt(std::string_view section, std::string_view key, int value) {
+    ProfileSection profile(section);
+    if (!profile.isWritable()) {
+        return false;
+    }
+    profile.setValue(ToQString(key), value);
+    return profile.Commit();
+}
+
+bool QtPlatform::RemoveProfileValue(std::string_view section, std::string_view key) {
+    ProfileSection profile(section);
+    if (!profile.isWritable()) {
+        return false;
+    }
+    profile.remove(ToQString(key));
+    return profile.Commit();
+}
+
+std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(m_mainWindow,
+                       request.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+#ifndef Q_OS_WIN
+    // The desktop's own dialogs show the filters in their own way; Qt's shows their texts.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    if (request.open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((request.flags & Ofn::FileMustExist) != 0U ? QFileDialog::ExistingFile
+                                                                      : QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                         (request.flags & Ofn::OverwritePrompt) == 0U);
+    }
+    if (!request.filters.empty()) {
+        QStringList filters;
+        for (const FileFilter& filter : request.filters) {
+            filters.append(NameFilter(filter));
+        }
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(filters);
+    }
+    if (!request.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    }
+    // A folder that does not exist leaves the dialog in the current directory.
+    const QString initialDirectory = ToQString(request.initialDirectory);
+    if (!initialDirectory.isEmpty() && QFileInfo(initialDirectory).isDir()) {
+        dialog.setDirectory(initialDirectory);
+    }
+    if (!request.initialFileName.empty()) {
+        dialog.selectFile(ToQString(request.initialFileName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    QDir::setCurrent(chosen.absolutePath());
+    return FileDialogResult{QDir::toNativeSeparators(chosen.absoluteFilePath()).toStdString(),
+                            chosen.fileName().toStdString()};
+}
+
+std::optional<std::string> QtPlatform::CurrentDirectory() {
+    // Empty when the directory cannot be read, for one when it was removed.
+    const QString path = QDir::currentPath();
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+bool QtPlatform::ChangeDirectory(const std::string& path) {
+    return QDir::setCurrent(QString::fromStdString(path));
+}
+
+bool QtPlatform::StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& workingDirectory) {
+    QStringList argumentList;
+    for (const std::string& argument : arguments) {
+        argumentList.append(QString::fromStdString(argument));
+    }
+    return QProcess::startDetached(QString::fromStdString(program), argumentList,
+                                   QString::fromStdString(workingDirectory));
+}
+
+void QtPlatform::SetStatusLine(std::string_view text) {
+    // No time-out: a warning stays until the next prompt replaces it.
+    if (m_statusBar != nullptr) {
+        m_statusBar->showMessage(ToQString(text));
+    }
+}
+
+bool QtPlatform::OpenInEditor(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(QStringLiteral("notepad.exe"),
+                                   {QDir::toNativeSeparators(QString::fromStdString(path))});
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+#endif
+}

@@ -1,0 +1,124 @@
+// The profile in the user's real QSettings file, under the tests' own XDG_CONFIG_HOME.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/qt_platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::remove_all(Folder()); }
+    void TearDown() override { std::filesystem::remove_all(Folder()); }
+
+    static std::filesystem::path Folder() {
+        return std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
+    }
+    static std::filesystem::path File() { return Folder() / "Cfgwright.conf"; }
+    static void PutFile(std::string_view content) {
+        std::filesystem::create_directories(Folder());
+        WriteFile(File(), content);
+    }
+
+    QtPlatform platform;
+};
+
+TEST_F(ProfileTest, WritesReachTheUsersProfileFile) {
+    EXPECT_EQ(platform.ProfileLocation().toStdString(), File().string());
+
+    EXPECT_TRUE(platform.WriteProfileString(kSettingsSection, "Quake2Dir", "/usr/games/quake2"));
+    EXPECT_TRUE(platform.WriteProfileInt(kSettingsSection, "Autoload", 0));
+    EXPECT_TRUE(platform.WriteProfileString(kRecentFileSection, "File1", "/srv/q2/server.cfg"));
+
+    const std::string content = ReadFile(File());
+    EXPECT_NE(content.find("[Settings]\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("\nQuake2Dir=/usr/games/quake2\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("\nAutoload=0\n"), std::string::npos) << content;
+
+    EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Quake2Dir", ""), "/usr/games/quake2");
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Autoload", 1), 0);
+    EXPECT_EQ(platform.GetProfileString(kRecentFileSection, "File1", ""), "/srv/q2/server.cfg");
+    // Sections keep their keys apart.
+    EXPECT_FALSE(platform.HasProfileValue(kRecentFileSection, "Quake2Dir"));
+}
+
+TEST_F(ProfileTest, StringsComeBackAsWritten) {
+    const char* const values[] = {
+        "C:\\Games\\Quake 2",  // backslashes and a blank
+        "a, b; c = d",         // list and comment characters of the file format
+        "  padded  ",          // blanks at both ends
+        "John Doe's \"Best\" Server",
+        "J\xC3\xB6rg's Server",  // UTF-8
+        "http://www.example.net/q2/version.txt?x=1#top",
+        "",
+    };
+    for (const char* value : values) {
+        ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "Header", value)) << value;
+        EXPECT_TRUE(platform.HasProfileValue(kSettingsSection, "Header")) << value;
+        EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Header", "default"), value);
+    }
+}
+
+TEST_F(ProfileTest, AbsentValuesGiveTheDefault) {
+    EXPECT_FALSE(platform.HasProfileValue(kSettingsSection, "Height"));
+    EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Header", "John Doe's Server"),
+              "John Doe's Server");
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Height", 0), 0);
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Width", 600), 600);
+
+    // Text where a number is expected reads like an absent number.
+    ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "Width", "wide"));
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Width", 600), 600);
+
+    ASSERT_TRUE(platform.WriteProfileInt(kSettingsSection, "Height", -480));
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Height", 0), -480);
+    EXPECT_TRUE(platform.RemoveProfileValue(kSettingsSection, "Height"));
+    EXPECT_FALSE(platform.HasProfileValue(kSettingsSection, "Height"));
+    EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Height", 500), 500);
+}
+
+TEST_F(ProfileTest, DamagedProfileIsReportedEveryTime) {
+    EXPECT_TRUE(platform.ProfileReadable()) << "no profile yet";
+    PutFile("[Settings]\nQuake2Dir=/usr/games/quake2\n");
+    EXPECT_TRUE(platform.ProfileReadable());
+
+    const char* const damaged[] = {
+        "[Settings\nQuake2Dir=/usr/games/quake2\n",  // section without its bracket
+        "\x01\x02\xFF\xFE\x7F garbage\n",
+        "[Settings]\nQuake2Dir\n",  // a line without "="
+    };
+    for (const char* content : damaged) {
+        PutFile(content);
+        EXPECT_FALSE(platform.ProfileReadable()) << content;
+        // Qt keeps a file it has parsed: asking again, and after a read, still tells.
+        platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
+        EXPECT_FALSE(platform.ProfileReadable()) << content;
+    }
+
+    std::filesystem::remove(File());
+    std::filesystem::create_directories(File());
+    EXPECT_FALSE(platform.ProfileReadable()) << "a folder in the file's place";
+}
+
+TEST_F(ProfileTest, UnwritableProfileFailsEveryWrite) {
+    // A folder in the file's place: the only thing that stops root from writing.
+    std::filesystem::create_directories(File());
+
+    EXPECT_FALSE(platform.WriteProfileString(kSettingsSection, "Header", "New"));
+    EXPECT_FALSE(platform.WriteProfileInt(kSettingsSection, "Autoload", 0));
+    EXPECT_FALSE(platform.RemoveProfileValue(kSettingsSection, "Header"));
+}
+
+TEST_F(ProfileTest, DamagedProfileIsWrittenAnew) {
+    PutFile("[Settings\nHeader=Old\n");
+    EXPECT_TRUE(platform.WriteProfileString(kSettingsSection, "Header", "New"));
+    EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Header", ""), "New");
+    EXPECT_TRUE(platform.ProfileReadable());
+}
+
+}  // namespace
