@@ -1,0 +1,96 @@
+#include "app/settings_dialog.h"
+
+#include <optional>
+#include <utility>
+
+#include "store/constants.h"
+#include "store/server_command.h"
+#include "ui_settings_dialog.h"
+
+ExecutablePath SplitExecutablePath(std::string_view fullPath, char separator) {
+    const std::size_t last = fullPath.rfind(separator);
+    if (last == std::string_view::npos) {
+        return {std::string(), std::string(fullPath)};
+    }
+    // A file in a POSIX root folder keeps the root, which an empty directory could not name.
+    const std::size_t directoryLength = last == 0 ? 1 : last;
+    return {std::string(fullPath.substr(0, directoryLength)),
+            std::string(fullPath.substr(last + 1))};
+}
+
+CSettingsDialog::CSettingsDialog(Platform& platform, QWidget* parent)
+    : QDialog(parent), m_platform(platform), m_ui(std::make_unique<Ui::CSettingsDialog>()) {
+    m_strQuake2Dir = m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
+    m_strUpdateURL = m_platform.GetProfileString(kSettingsSection, "UpdateURL", "");
+    if (m_strUpdateURL.empty()) {
+        m_strUpdateURL = kDefaultUpdateUrl;
+    }
+    m_nNoResize = m_platform.GetProfileInt(kSettingsSection, "NoResize", 0);
+    m_nAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
+    m_strHeader = m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
+    // An empty name could start nothing: it means the usual executable, like an absent one.
+    m_strQuake2Exe = m_platform.GetProfileString(kSettingsSection, "Quake2Exe", "");
+    if (m_strQuake2Exe.empty()) {
+        m_strQuake2Exe = kDefaultGameExecutable;
+    }
+
+    m_ui->setupUi(this);
+    connect(m_ui->id1173, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);
+    connect(m_ui->id1, &QPushButton::clicked, this, &CSettingsDialog::accept);
+    connect(m_ui->id2, &QPushButton::clicked, this, &CSettingsDialog::reject);
+    UpdateData(false);
+}
+
+CSettingsDialog::~CSettingsDialog() = default;
+
+void CSettingsDialog::UpdateData(bool saveAndValidate) {
+    if (saveAndValidate) {
+        m_strQuake2Dir = m_ui->id1171->text().toStdString();
+        m_strUpdateURL = m_ui->id1172->text().toStdString();
+        m_nNoResize = m_ui->id1174->isChecked() ? 1 : 0;
+        m_nAutoload = m_ui->id1204->isChecked() ? 1 : 0;
+        m_strHeader = m_ui->id1211->text().toStdString();
+    } else {
+        m_ui->id1171->setText(QString::fromStdString(m_strQuake2Dir));
+        m_ui->id1172->setText(QString::fromStdString(m_strUpdateURL));
+        m_ui->id1174->setChecked(m_nNoResize != 0);
+        m_ui->id1204->setChecked(m_nAutoload != 0);
+        m_ui->id1211->setText(QString::fromStdString(m_strHeader));
+    }
+}
+
+int CSettingsDialog::SaveToProfile() {
+    // Every value is written even after a failure, so that as much as possible is kept.
+    bool written = m_platform.WriteProfileString(kSettingsSection, "Quake2Dir", m_strQuake2Dir);
+    written =
+        m_platform.WriteProfileString(kSettingsSection, "UpdateURL", m_strUpdateURL) && written;
+    written = m_platform.WriteProfileInt(kSettingsSection, "NoResize", m_nNoResize) && written;
+    written = m_platform.WriteProfileInt(kSettingsSection, "Autoload", m_nAutoload) && written;
+    written = m_platform.WriteProfileString(kSettingsSection, "Header", m_strHeader) && written;
+    written =
+        m_platform.WriteProfileString(kSettingsSection, "Quake2Exe", m_strQuake2Exe) && written;
+    return written ? 1 : 0;
+}
+
+void CSettingsDialog::accept() {
+    UpdateData(true);
+    QDialog::accept();
+}
+
+// The "..." button: the user picks the game executable; its folder becomes the Quake II
+// directory and its name the executable that Run Quake2 starts. Like every browse button it
+// does not read the controls first: all of them show their fields again.
+void CSettingsDialog::OnBrowse() {
+    FileDialogRequest request;
+    request.initialFileName = kDefaultGameExecutable;
+    request.flags |= Ofn::ExistingFile;
+    request.filters = {{"Executables (*.exe)", "*.exe"}, {"All Files (*.*)", "*.*"}};
+    const std::optional<FileDialogResult> chosen = m_platform.FileDialog(request);
+    if (!chosen) {
+        return;
+    }
+    ExecutablePath executable = SplitExecutablePath(chosen->fullPath, kNativeSeparator);
+    m_strQuake2Dir = std::move(executable.directory);
+    m_strQuake2Exe = std::move(executable.fileName);
+    UpdateData(false);
+}

@@ -1,0 +1,215 @@
+// The Settings dialog over the real profile file, and its browse button.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/settings_dialog.h"
+#include "platform/qt_platform.h"
+#include "store/constants.h"
+#include "store/server_command.h"
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+template <typename Widget>
+Widget* Control(const CSettingsDialog& dialog, const char* name) {
+    auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+std::string Text(const CSettingsDialog& dialog, const char* name) {
+    return Control<QLineEdit>(dialog, name)->text().toStdString();
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::remove_all(Folder()); }
+    void TearDown() override { std::filesystem::remove_all(Folder()); }
+
+    static std::filesystem::path Folder() {
+        return std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
+    }
+    static std::filesystem::path ProfileFile() { return Folder() / "Cfgwright.conf"; }
+
+    QtPlatform platform;
+};
+
+TEST_F(SettingsDialogTest, FirstStartShowsTheDefaults) {
+    const CSettingsDialog dialog(platform);
+    EXPECT_EQ(dialog.windowTitle(), "Settings");
+    EXPECT_EQ(Text(dialog, "id1171"), "");
+    EXPECT_EQ(Text(dialog, "id1172"), kDefaultUpdateUrl);
+    EXPECT_EQ(Text(dialog, "id1211"), "John Doe's Server");
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "id1174")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "id1174")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "id1204")->isChecked());
+    EXPECT_EQ(dialog.m_strQuake2Exe, kDefaultGameExecutable);
+    EXPECT_FALSE(std::filesystem::exists(ProfileFile())) << "reading writes nothing";
+}
+
+TEST_F(SettingsDialogTest, FormFollowsTheTemplate) {
+    const CSettingsDialog dialog(platform);
+    std::vector<std::string> labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        labels.push_back(label->text().toStdString());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "Quake2 Directory:", "Version Update URL:", "Header File String:"}));
+    EXPECT_EQ(Control<QPushButton>(dialog, "id1173")->text(), "...");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "id1174")->text(), "Cannot resize Application Window");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "id1204")->text(), "Auto-load last edited config");
+    EXPECT_EQ(Control<QPushButton>(dialog, "id1")->text(), "OK");
+    EXPECT_TRUE(Control<QPushButton>(dialog, "id1")->isDefault());
+    EXPECT_EQ(Control<QPushButton>(dialog, "id2")->text(), "Cancel");
+
+    // Tab goes through the controls in the template's order.
+    std::vector<std::string> order;
+    QWidget* first = Control<QWidget>(dialog, "id1171");
+    QWidget* widget = first;
+    do {
+        if (widget->objectName().startsWith(QStringLiteral("id"))) {
+            order.push_back(widget->objectName().toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    EXPECT_EQ(order, (std::vector<std::string>{"id1171", "id1173", "id1172", "id1211", "id1174",
+                                               "id1204", "id1", "id2"}));
+}
+
+TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) {
+    CSettingsDialog dialog(platform);
+    dialog.show();
+    QLineEdit* directory = Control<QLineEdit>(dialog, "id1171");
+    QTest::keyClicks(directory, "/usr/games/quake 2");
+    Control<QLineEdit>(dialog, "id1211")->setText("Frag Fest, Dallas");
+    QTest::mouseClick(Control<QCheckBox>(dialog, "id1204"), Qt::LeftButton);
+    QTest::keyClick(directory, Qt::Key_Return);
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strQuake2Dir, "/usr/games/quake 2");
+    EXPECT_EQ(dialog.m_strHeader, "Frag Fest, Dallas");
+    EXPECT_EQ(dialog.m_nAutoload, 0);
+    EXPECT_EQ(dialog.m_nNoResize, 0);
+
+    ASSERT_EQ(dialog.SaveToProfile(), 1);
+    const std::string content = ReadFile(ProfileFile());
+    for (const std::string& line : std::vector<std::string>{
+             "[Settings]\n",
+             "\nQuake2Dir=/usr/games/quake 2\n",
+             "\nUpdateURL=" + std::string(kDefaultUpdateUrl) + "\n",
+             "\nNoResize=0\n",
+             "\nAutoload=0\n",
+             "\nQuake2Exe=" + std::string(kDefaultGameExecutable) + "\n",
+         }) {
+        EXPECT_NE(content.find(line), std::string::npos) << line << "in\n" << content;
+    }
+    EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Header", ""), "Frag Fest, Dallas");
+
+    // The next start shows what was saved.
+    const CSettingsDialog next(platform);
+    EXPECT_EQ(Text(next, "id1171"), "/usr/games/quake 2");
+    EXPECT_EQ(Text(next, "id1211"), "Frag Fest, Dallas");
+    EXPECT_FALSE(Control<QCheckBox>(next, "id1204")->isChecked());
+}
+
+TEST_F(SettingsDialogTest, EscapeCancelsAndKeepsTheFields) {
+    ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "Quake2Dir", "/opt/quake2"));
+    CSettingsDialog dialog(platform);
+    dialog.show();
+    QLineEdit* directory = Control<QLineEdit>(dialog, "id1171");
+    directory->clear();
+    QTest::keyClicks(directory, "/elsewhere");
+    QTest::keyClick(directory, Qt::Key_Escape);
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_strQuake2Dir, "/opt/quake2");
+}
+
+TEST_F(SettingsDialogTest, EmptyUpdateUrlShowsAndWritesTheDefault) {
+    ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "UpdateURL", ""));
+    CSettingsDialog dialog(platform);
+    EXPECT_EQ(Text(dialog, "id1172"), kDefaultUpdateUrl);
+    dialog.accept();
+    ASSERT_EQ(dialog.SaveToProfile(), 1);
+    EXPECT_EQ(platform.GetProfileString(kSettingsSection, "UpdateURL", ""), kDefaultUpdateUrl);
+}
+
+TEST_F(SettingsDialogTest, UnwritableProfileIsReported) {
+    std::filesystem::create_directories(ProfileFile());  // a folder in the file's place
+    CSettingsDialog dialog(platform);
+    EXPECT_EQ(dialog.SaveToProfile(), 0);
+}
+
+TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
+    ScriptedPlatform platform;
+    platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Dir")] = "/old";
+    platform.profile[ScriptedPlatform::Key(kSettingsSection, "Header")] = "Saved Header";
+    CSettingsDialog dialog(platform);
+    // A typed value not yet taken is shown with its field again, like every browse.
+    Control<QLineEdit>(dialog, "id1211")->setText("typed");
+
+    platform.AnswerFileDialog("/srv/games/Quake 2/q2ded");
+    QTest::mouseClick(Control<QPushButton>(dialog, "id1173"), Qt::LeftButton);
+
+    ASSERT_EQ(platform.dialogs.size(), 1U);
+    const FileDialogRequest& request = platform.dialogs.front();
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.initialFileName, kDefaultGameExecutable);
+    EXPECT_EQ(request.flags, 0x1406U);
+    EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Executables (*.exe)", "*.exe"},
+                                                        {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(request.initialDirectory, "");
+
+    EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
+    EXPECT_EQ(Text(dialog, "id1211"), "Saved Header");
+    EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
+
+    // Cancelled: nothing changes.
+    platform.AnswerFileDialog(std::nullopt);
+    QTest::mouseClick(Control<QPushButton>(dialog, "id1173"), Qt::LeftButton);
+    EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
+    EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
+
+    dialog.accept();
+    ASSERT_EQ(dialog.SaveToProfile(), 1);
+    EXPECT_EQ(platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Dir")],
+              "/srv/games/Quake 2");
+    EXPECT_EQ(platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Exe")], "q2ded");
+}
+
+TEST(SplitExecutablePathTest, FolderAndNameOfTheChosenFile) {
+    struct Case {
+        const char* path;
+        char separator;
+        const char* directory;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\Quake2\\quake2.exe", '\\', "C:\\Games\\Quake2", "quake2.exe"},
+        {"C:\\Games\\Quake2\\q2ded.exe", '\\', "C:\\Games\\Quake2", "q2ded.exe"},
+        {"D:\\Program Files\\Quake II\\r1q2ded.exe", '\\', "D:\\Program Files\\Quake II",
+         "r1q2ded.exe"},
+        {"C:\\quake2.exe", '\\', "C:", "quake2.exe"},
+        {"/usr/games/quake2", '/', "/usr/games", "quake2"},
+        {"/home/ann/q2/q2proded", '/', "/home/ann/q2", "q2proded"},
+        {"/quake2", '/', "/", "quake2"},
+        {"quake2", '/', "", "quake2"},
+    };
+    for (const Case& c : cases) {
+        const ExecutablePath split = SplitExecutablePath(c.path, c.separator);
+        EXPECT_EQ(split.directory, c.directory) << c.path;
+        EXPECT_EQ(split.fileName, c.fileName) << c.path;
+    }
+}
+
+}  // namespace
