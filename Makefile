@@ -10,18 +10,21 @@ FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
 
-.PHONY: run test deps build build-asan build-fuzz unit-tests asan-tests fuzz bench format clean
+.PHONY: run test deps configure build build-asan build-fuzz unit-tests asan-tests fuzz bench format clean
 
-run: build
-	cd $(BUILD_DIR)/bin && ./cfgwright-cli show
+run: deps configure
+	$(CMAKE) --build $(BUILD_DIR) --target cfgwright
+	$(BUILD_DIR)/bin/cfgwright
 
 test: unit-tests asan-tests fuzz
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	$(CMAKE) -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON
+
+build: configure
 	$(CMAKE) --build $(BUILD_DIR)
 
 unit-tests: build
@@ -55,6 +58,7 @@ fuzz: build-fuzz
 
 bench: build
 	$(BUILD_DIR)/bin/store_bench
+	$(BUILD_DIR)/bin/startup_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "modal_script.h"
+#include "support/modal_script.h"
 #include "platform/qt_platform.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "modal_script.h"
+#include "support/modal_script.h"
 #include "platform/qt_platform.h"
 
 namespace {

@@ -1,0 +1,90 @@
+#include "app/cfgwright_app.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/main_frame.h"
+#include "app/settings_dialog.h"
+#include "platform/qt_platform.h"
+
+CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {}
+
+CCfgwrightApp::~CCfgwrightApp() = default;
+
+void CCfgwrightApp::ReadDirectories() {
+    m_directories.GameExecutable =
+        m_platform.GetProfileString(kSettingsSection, "Quake2Exe", kDefaultGameExecutable);
+    if (m_directories.GameExecutable.empty()) {
+        m_directories.GameExecutable = kDefaultGameExecutable;
+    }
+    m_directories.GameDirectory = m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
+}
+
+bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
+    if (!m_platform.ProfileReadable()) {
+        m_platform.ShowMessage("The program settings in " +
+                                   m_platform.ProfileLocation().toStdString() +
+                                   " could not be read. Cfgwright starts with its defaults.",
+                               Mb::Ok | Mb::IconExclamation);
+    }
+
+    std::error_code error;
+    const std::filesystem::path startup = std::filesystem::current_path(error);
+    if (error) {
+        m_platform.ShowMessage("shit!", Mb::Ok);
+        m_nExitCode = 1;
+        return false;
+    }
+    m_directories.StartupDirectory = startup.string();
+
+    ReadDirectories();
+    if (!m_directories.GameDirectory.empty()) {
+        m_directories.SetGameDirectory(m_directories.GameDirectory);
+        m_bAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
+    } else {
+        m_platform.ShowMessage("Program settings not set! Please set them....",
+                               Mb::Ok | Mb::IconExclamation, "Cfgwright");
+        OnProgramSettings();
+    }
+    m_platform.ChangeDirectory(m_directories.StartupDirectory);
+
+    const std::filesystem::path defaultsFile =
+        FindDefaultsFile(startup, QCoreApplication::applicationDirPath().toStdString());
+    m_pDoc = std::make_unique<CCfgwrightDoc>(m_platform, m_directories, defaultsFile);
+    const LoadResult loaded = m_pDoc->LoadDefaults();
+    if (loaded != LoadResult::kOk) {
+        m_platform.ShowMessage(DefaultsErrorText(loaded, defaultsFile), Mb::Ok | Mb::IconStop);
+        m_nExitCode = 1;
+        return false;
+    }
+
+    // A file named on the command line takes the place of the last edited one.
+    const QString file = arguments.isEmpty() ? QString() : arguments.first();
+    if (!file.isEmpty()) {
+        m_bAutoload = 0;
+    }
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    if (!file.isEmpty()) {
+        m_pDoc->OpenDocumentFile(QFileInfo(file).absoluteFilePath().toStdString());
+    }
+    m_pMainFrame->show();
+    return true;
+}
+
+void CCfgwrightApp::OnProgramSettings() {
+    CSettingsDialog dialog(m_platform);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (dialog.SaveToProfile() == 0) {
+        m_platform.ShowMessage("Couldn't save the program settings to " +
+                                   m_platform.ProfileLocation().toStdString() + ".",
+                               Mb::Ok | Mb::IconStop);
+    }
+    m_directories.SetGameDirectory(dialog.m_strQuake2Dir);
+    m_directories.GameExecutable = dialog.m_strQuake2Exe;
+    m_bAutoload = dialog.m_nAutoload;
+}

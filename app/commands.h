@@ -1,0 +1,68 @@
+// The program's commands: their numbers, menu texts and prompts. The text of a prompt before
+// "\n" shows in the status line while the user points at the command, the text after it is
+// the toolbar tooltip.
+#pragma once
+
+enum CommandId : int {
+    ID_CHECK_VERSION = 32771,
+    ID_PROGRAM_SETTINGS = 32772,
+    ID_HELP_SERVER_SETTINGS = 32774,
+    ID_RUN_QUAKE2 = 32775,
+    ID_RESET_DEFAULTS = 32776,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_HELP_FINDER = 57667,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP = 57670,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+struct CommandInfo {
+    CommandId id;
+    const char* name;    // the action's object name
+    const char* text;    // the menu text, with its mnemonic
+    const char* prompt;  // "status text\ntooltip", or empty
+};
+
+inline constexpr CommandInfo kCommands[] = {
+    {ID_FILE_NEW, "ID_FILE_NEW", "&New", "Create a new document\nNew"},
+    {ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...", "Open an existing document\nOpen"},
+    {ID_FILE_SAVE, "ID_FILE_SAVE", "&Save", "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", "Save &As...",
+     "Save the active document with a new name\nSave As"},
+    {ID_RESET_DEFAULTS, "ID_RESET_DEFAULTS", "Reset to &Defaults",
+     "Reset options to default\nReset"},
+    {ID_RUN_QUAKE2, "ID_RUN_QUAKE2", "Run &Quake2", "Run Quake2 with current CFG file\nRun Q2!"},
+    {ID_FILE_PRINT, "ID_FILE_PRINT", "&Print...", "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", "Print Pre&view",
+     "Display full pages\nPrint Preview"},
+    {ID_FILE_PRINT_SETUP, "ID_FILE_PRINT_SETUP", "P&rint Setup...",
+     "Change the printer and printing options\nPrint Setup"},
+    {ID_APP_EXIT, "ID_APP_EXIT", "E&xit", "Quit the application; prompts to save documents\nExit"},
+    {ID_PROGRAM_SETTINGS, "ID_PROGRAM_SETTINGS", "&Settings",
+     "Change the various Settings to Skarrow"},
+    {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "&Status Bar",
+     "Show or hide the status bar\nToggle StatusBar"},
+    {ID_HELP_FINDER, "ID_HELP_FINDER", "&Help Topics", "List Help topics\nHelp Topics"},
+    {ID_HELP_SERVER_SETTINGS, "ID_HELP_SERVER_SETTINGS", "&Skarrow Server Settings",
+     "Help of Skarrow Commands\nSkarrow CFG Help"},
+    {ID_CHECK_VERSION, "ID_CHECK_VERSION", "&Check Skarrow Version", ""},
+    {ID_APP_ABOUT, "ID_APP_ABOUT", "&About Cfgwright...",
+     "Display program information, version number and copyright\nAbout"},
+    {ID_CONTEXT_HELP, "ID_CONTEXT_HELP", "Help",
+     "Display help for clicked on buttons, menus and windows\nHelp"},
+    {ID_HELP, "ID_HELP", "Help", "Display help for current task or command\nHelp"},
+};
+
+// The idle text of the status line.
+inline constexpr const char* kIdleStatusText = "For Help, press F1";

@@ -1,0 +1,288 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/cfgwright_app.h"
+#include "app/cfgwright_view.h"
+#include "platform/qt_platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+const CommandInfo& Info(CommandId id) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.id == id) {
+            return info;
+        }
+    }
+    Q_UNREACHABLE();
+}
+
+QLabel* MakeLockPane(const char* text, int id) {
+    auto* pane = new QLabel(QString::fromLatin1(text));
+    pane->setObjectName(QStringLiteral("id%1").arg(id));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+    return pane;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CCfgwrightApp& app)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      m_app(app),
+      m_doc(*app.Document()) {
+    setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    m_app.GetPlatform().SetMainWindow(this);
+    m_app.GetPlatform().SetStatusBar(statusBar());
+
+    m_pView = new CCfgwrightView(m_app, this);
+    setCentralWidget(m_pView);
+    m_doc.AddObserver(this);
+    m_pView->OnInitialUpdate();
+    RestoreSize();
+    OnDocumentStateChanged();
+}
+
+CMainFrame::~CMainFrame() {
+    m_doc.RemoveObserver(this);
+}
+
+QAction* CMainFrame::Action(CommandId id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::MakeAction(CommandId id) {
+    const CommandInfo& info = Info(id);
+    auto* action = new QAction(QString::fromLatin1(info.text), this);
+    action->setObjectName(QString::fromLatin1(info.name));
+    const QString prompt = QString::fromLatin1(info.prompt);
+    const qsizetype split = prompt.indexOf(u'\n');
+    action->setStatusTip(split < 0 ? prompt : prompt.left(split));
+    if (split >= 0) {
+        action->setToolTip(prompt.mid(split + 1));
+    }
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    auto command = [this](CommandId id, auto handler) {
+        QAction* action = MakeAction(id);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    // Commands whose feature is not part of the program yet stay visible but greyed.
+    auto unavailable = [this](CommandId id) {
+        QAction* action = MakeAction(id);
+        action->setEnabled(false);
+        return action;
+    };
+
+    m_pFileMenu = menuBar()->addMenu(tr("&File"));
+    m_pFileMenu->addAction(command(ID_FILE_NEW, [this] { m_doc.OnFileNew(); }));
+    m_pFileMenu->addAction(command(ID_FILE_OPEN, [this] { m_doc.OnFileOpen(); }));
+    m_pFileMenu->addAction(command(ID_FILE_SAVE, [this] { m_doc.WriteConfigFile(); }));
+    m_pFileMenu->addAction(command(ID_FILE_SAVE_AS, [this] { m_doc.OnFileSaveAs(); }));
+    m_pFileMenu->addAction(command(ID_RESET_DEFAULTS, [this] { m_doc.OnResetDefaults(); }));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(command(ID_RUN_QUAKE2, [this] { m_doc.RunServer(); }));
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT));
+    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT_PREVIEW));
+    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT_SETUP));
+    m_pFileMenu->addSeparator();
+    m_pRecentSeparator = m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(command(ID_APP_EXIT, [this] { close(); }));
+    Action(ID_FILE_NEW)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QMenu* configuration = menuBar()->addMenu(tr("&Configuration"));
+    configuration->addAction(command(ID_PROGRAM_SETTINGS, [this] { m_app.OnProgramSettings(); }));
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QAction* toolbar = command(ID_VIEW_TOOLBAR, [this](bool on) { m_pToolBar->setVisible(on); });
+    QAction* status = command(ID_VIEW_STATUS_BAR, [this](bool on) { statusBar()->setVisible(on); });
+    for (QAction* toggle : {toolbar, status}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        view->addAction(toggle);
+    }
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(unavailable(ID_HELP_FINDER));
+    help->addAction(unavailable(ID_HELP_SERVER_SETTINGS));
+    help->addSeparator();
+    help->addAction(unavailable(ID_CHECK_VERSION));
+    help->addAction(unavailable(ID_APP_ABOUT));
+
+    // F1 and Shift+F1 have no menu item of their own.
+    for (CommandId id : {ID_HELP, ID_CONTEXT_HELP}) {
+        addAction(unavailable(id));
+    }
+    Action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
+    Action(ID_CONTEXT_HELP)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar = new QToolBar(tr("Toolbar"), this);
+    m_pToolBar->setObjectName(QStringLiteral("id59392"));
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    const struct {
+        CommandId id;
+        const char* icon;
+    } buttons[] = {
+        {ID_FILE_NEW, "new"},
+        {ID_FILE_OPEN, "open"},
+        {ID_FILE_SAVE, "save"},
+        {ID_RESET_DEFAULTS, "reset"},
+        {ID_FILE_PRINT, "print"},
+        {ID_APP_ABOUT, "about"},
+        {ID_CONTEXT_HELP, "context_help"},
+        {ID_HELP_SERVER_SETTINGS, "server_help"},
+        {ID_RUN_QUAKE2, "run"},
+    };
+    for (const auto& button : buttons) {
+        QAction* action = Action(button.id);
+        // Qt adds the "@2x" image by itself on high-density screens.
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))));
+        m_pToolBar->addAction(action);
+        if (button.id == ID_RESET_DEFAULTS || button.id == ID_FILE_PRINT ||
+            button.id == ID_CONTEXT_HELP) {
+            m_pToolBar->addSeparator();
+        }
+    }
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("id59393"));
+    // The idle text sits under the message pane: a status-line text or a command's prompt
+    // covers it, and it shows again when the prompt ends.
+    auto* idle = new QLabel(QString::fromLatin1(kIdleStatusText));
+    idle->setObjectName(QStringLiteral("id57345"));
+    bar->addWidget(idle, 1);
+    m_pCapPane = MakeLockPane("CAP", 59137);
+    m_pNumPane = MakeLockPane("NUM", 59138);
+    m_pScrlPane = MakeLockPane("SCRL", 59139);
+    for (QLabel* pane : {m_pCapPane, m_pNumPane, m_pScrlPane}) {
+        bar->addPermanentWidget(pane);
+    }
+    UpdateLockPanes();
+}
+
+void CMainFrame::UpdateLockPanes() {
+    // A lock key's pane is lit while the lock is on. Only some platforms tell the state; where
+    // none does, the panes stay greyed.
+#ifdef _WIN32
+    m_pCapPane->setEnabled((GetKeyState(VK_CAPITAL) & 1) != 0);
+    m_pNumPane->setEnabled((GetKeyState(VK_NUMLOCK) & 1) != 0);
+    m_pScrlPane->setEnabled((GetKeyState(VK_SCROLL) & 1) != 0);
+#else
+    for (QLabel* pane : {m_pCapPane, m_pNumPane, m_pScrlPane}) {
+        pane->setEnabled(false);
+    }
+#endif
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease ||
+        event->type() == QEvent::WindowActivate) {
+        UpdateLockPanes();
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::RestoreSize() {
+    QtPlatform& platform = m_app.GetPlatform();
+    if (platform.GetProfileInt(kSettingsSection, "Height", 0) != 0) {
+        m_savedOuterSize = QSize(platform.GetProfileInt(kSettingsSection, "Width", 600),
+                                 platform.GetProfileInt(kSettingsSection, "Height", 500));
+        resize(m_savedOuterSize);
+    } else {
+        // The first start: wide enough for most of the tabs, tall enough for every page.
+        resize(sizeHint().expandedTo(QSize(800, 480)));
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The saved size is the outer one, frame included: take the frame off once it is known.
+    if (m_savedOuterSize.isValid()) {
+        resize(m_savedOuterSize - (frameGeometry().size() - geometry().size()));
+        m_savedOuterSize = QSize();
+    }
+}
+
+void CMainFrame::SaveSize() {
+    QtPlatform& platform = m_app.GetPlatform();
+    const QRect outer = frameGeometry();
+    platform.WriteProfileInt(kSettingsSection, "StartX", outer.left());
+    platform.WriteProfileInt(kSettingsSection, "StartY", outer.top());
+    platform.WriteProfileInt(kSettingsSection, "Height", outer.height());
+    platform.WriteProfileInt(kSettingsSection, "Width", outer.width());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_doc.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    SaveSize();
+    event->accept();
+}
+
+void CMainFrame::OnUpdate(int) {}
+
+void CMainFrame::OnDocumentStateChanged() {
+    setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral("[*] - Cfgwright"));
+    setWindowModified(m_doc.IsModified());
+    UpdateRecentFiles();
+}
+
+void CMainFrame::UpdateRecentFiles() {
+    for (QAction* action : m_recentActions) {
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const std::vector<std::string> files = m_doc.RecentFiles();
+    if (files.empty()) {
+        auto* placeholder = new QAction(tr("Recent File"), this);
+        placeholder->setObjectName(QStringLiteral("ID_FILE_MRU_FILE1"));
+        placeholder->setEnabled(false);
+        m_recentActions.push_back(placeholder);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString path = QDir::toNativeSeparators(QString::fromStdString(files[i]));
+        path.replace(u'&', QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
+        action->setObjectName(QStringLiteral("ID_FILE_MRU_FILE%1").arg(i + 1));
+        action->setStatusTip(tr("Open this document"));
+        const int index = static_cast<int>(i);
+        connect(action, &QAction::triggered, this, [this, index] { m_doc.OpenRecentFile(index); });
+        m_recentActions.push_back(action);
+    }
+    m_pFileMenu->insertActions(m_pRecentSeparator,
+                               {m_recentActions.begin(), m_recentActions.end()});
+}

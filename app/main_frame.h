@@ -1,0 +1,60 @@
+// The main window: menu, toolbar, status bar and the view with its page sheet. It routes the
+// commands to the document and the application, and remembers its size in the profile.
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+
+#include "app/commands.h"
+#include "document/cfgwright_doc.h"
+
+class CCfgwrightApp;
+class CCfgwrightView;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CDocumentObserver {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CCfgwrightApp& app);
+    ~CMainFrame() override;
+
+    CCfgwrightView* View() const { return m_pView; }
+    QAction* Action(CommandId id) const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+
+    void OnUpdate(int hint) override;
+    void OnDocumentStateChanged() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* MakeAction(CommandId id);
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RestoreSize();
+    void SaveSize();
+    void UpdateRecentFiles();
+    void UpdateLockPanes();
+
+    CCfgwrightApp& m_app;
+    CCfgwrightDoc& m_doc;
+    CCfgwrightView* m_pView = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentSeparator = nullptr;
+    std::vector<QAction*> m_recentActions;
+    std::map<CommandId, QAction*> m_actions;
+    QLabel* m_pCapPane = nullptr;
+    QLabel* m_pNumPane = nullptr;
+    QLabel* m_pScrlPane = nullptr;
+    QSize m_savedOuterSize;
+};

@@ -1,0 +1,126 @@
+// Start-up of Cfgwright against an empty main window of the same shape, side by side in one
+// run, and the cost of a reload and a commit over the page sheet.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/cfgwright_app.h"
+#include "app/cfgwright_view.h"
+#include "app/main_frame.h"
+#include "pages/page.h"
+#include "platform/qt_platform.h"
+
+namespace {
+
+QTemporaryDir* g_workDir = nullptr;
+
+// A folder that holds the shipped defaults, a last edited config and the game directory, with
+// a profile that names them, so start-up takes its usual path without asking anything.
+void PrepareWorkFolder() {
+    const std::filesystem::path root = g_workDir->path().toStdString();
+    std::filesystem::copy_file(CFGWRIGHT_SHIPPED_DEFAULTS, root / "skarrow.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(root / "quake2" / "skarrow");
+    std::ofstream(root / "quake2" / "skarrow" / "server.cfg") << "set timelimit 30\n";
+    std::filesystem::current_path(root);
+    QtPlatform platform;
+    platform.WriteProfileString(kSettingsSection, "Quake2Dir", (root / "quake2").string());
+    platform.WriteProfileInt(kSettingsSection, "Autoload", 1);
+    platform.WriteProfileString(kSettingsSection, "LastEdited",
+                                (root / "quake2" / "skarrow" / "server.cfg").string());
+}
+
+void BM_StartupEmptyWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        QMainWindow window;
+        QToolBar* toolbar = window.addToolBar(QStringLiteral("Toolbar"));
+        for (const char* title : {"&File", "&Configuration", "&View", "&Help"}) {
+            QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
+            for (int i = 0; i < 4; ++i) {
+                toolbar->addAction(menu->addAction(QStringLiteral("Item")));
+            }
+        }
+        window.statusBar()->addWidget(new QLabel(QStringLiteral("For Help, press F1")), 1);
+        auto* tabs = new QTabWidget;
+        for (int i = 0; i < 15; ++i) {
+            tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i + 1));
+        }
+        window.setCentralWidget(tabs);
+        window.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StartupEmptyWindow)->Unit(benchmark::kMillisecond);
+
+void BM_StartupCfgwright(benchmark::State& state) {
+    for (auto _ : state) {
+        QtPlatform platform;
+        CCfgwrightApp app(platform);
+        if (!app.InitInstance({})) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StartupCfgwright)->Unit(benchmark::kMillisecond);
+
+// The hints reach every page of the sheet: a reload loads each built page from the table, a
+// commit stores each dirty one.
+void BM_HintReload(benchmark::State& state) {
+    QtPlatform platform;
+    CCfgwrightApp app(platform);
+    app.InitInstance({});
+    for (auto _ : state) {
+        app.Document()->UpdateAllViews(HINT_RELOAD);
+    }
+}
+BENCHMARK(BM_HintReload)->Unit(benchmark::kMicrosecond);
+
+void BM_HintCommit(benchmark::State& state) {
+    QtPlatform platform;
+    CCfgwrightApp app(platform);
+    app.InitInstance({});
+    CCfgwrightView* view = app.MainFrame()->View();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < CCfgwrightView::kPageCount; ++i) {
+            if (CPage* page = view->Page(i)) {
+                page->OnFieldChanged();
+            }
+        }
+        state.ResumeTiming();
+        app.Document()->UpdateAllViews(HINT_COMMIT);
+    }
+}
+BENCHMARK(BM_HintCommit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir configHome;
+    QTemporaryDir workDir;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Q_INIT_RESOURCE(cfgwright);
+    QApplication application(argc, argv);
+    g_workDir = &workDir;
+    PrepareWorkFolder();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,272 @@
+// The real main window, started as the program starts: its menus and bars, its remembered
+// size, and an edit that travels from the General page through Save into the config file and
+// into the game server's command line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/cfgwright_app.h"
+#include "app/cfgwright_view.h"
+#include "app/main_frame.h"
+#include "app/settings_dialog.h"
+#include "pages/property_sheet.h"
+#include "support/modal_script.h"
+#include "support/scripted_qt_platform.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : m_startup(m_root / "start"), m_game(m_root / "quake2") {
+        fs::remove_all(ProfileFolder());
+        fs::create_directories(m_startup);
+        fs::create_directories(m_game / "skarrow");
+        fs::copy_file(CFGWRIGHT_SHIPPED_DEFAULTS, m_startup / "skarrow.ini");
+        fs::copy_file(CFGWRIGHT_FAKE_GAME, m_game / "quake2");
+        m_previousDirectory = fs::current_path();
+        fs::current_path(m_startup);
+        qputenv("CFGWRIGHT_FAKE_GAME_LOG", (m_root / "game.log").string().c_str());
+    }
+    ~MainWindowTest() override {
+        m_app.reset();
+        fs::current_path(m_previousDirectory);
+        fs::remove_all(ProfileFolder());
+    }
+
+    static fs::path ProfileFolder() {
+        return fs::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
+    }
+    static std::string Profile() { return ReadFile(ProfileFolder() / "Cfgwright.conf"); }
+
+    void ConfigureGame(int autoload = 0) {
+        m_platform.WriteProfileString(kSettingsSection, "Quake2Dir", m_game.string());
+        m_platform.WriteProfileString(kSettingsSection, "Quake2Exe", "quake2");
+        m_platform.WriteProfileInt(kSettingsSection, "Autoload", autoload);
+    }
+
+    CMainFrame* Start(QStringList arguments = {}) {
+        m_app = std::make_unique<CCfgwrightApp>(m_platform);
+        if (!m_app->InitInstance(arguments)) {
+            return nullptr;
+        }
+        CMainFrame* frame = m_app->MainFrame();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+        return frame;
+    }
+
+    template <typename Widget>
+    Widget* Control(CMainFrame* frame, int number) {
+        auto* widget = frame->findChild<Widget*>(QStringLiteral("id%1").arg(number));
+        EXPECT_NE(widget, nullptr) << number;
+        return widget;
+    }
+
+    // The game's log once the stand-in game has written a whole run, or empty after 10 s.
+    std::string WaitForGameLog() {
+        for (int i = 0; i < 1000; ++i) {
+            const std::string log = ReadFile(m_root / "game.log");
+            if (log.find("--end--") != std::string::npos) {
+                return log;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+
+    TempDir m_root;
+    fs::path m_startup;
+    fs::path m_game;
+    fs::path m_previousDirectory;
+    ScriptedQtPlatform m_platform;
+    std::unique_ptr<CCfgwrightApp> m_app;
+};
+
+TEST_F(MainWindowTest, AnEditTravelsThroughSaveIntoTheFileAndTheServersCommandLine) {
+    ConfigureGame();
+    const fs::path config = m_root / "ffa.cfg";
+    WriteFile(config, "set timelimit 20\nset hostname \"Old Name\"\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "ffa.cfg[*] - Cfgwright");
+
+    auto* timelimit = Control<QLineEdit>(frame, 1023);
+    auto* hostname = Control<QLineEdit>(frame, 1002);
+    EXPECT_EQ(hostname->text(), "Old Name");
+    timelimit->setFocus();
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    EXPECT_TRUE(frame->isWindowModified());
+    QTest::keyClick(timelimit, Qt::Key_S, Qt::ControlModifier);
+    const std::vector<std::string> lines = Lines(ReadFile(config));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "set timelimit 45"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "set hostname \"Old Name\""), lines.end());
+    EXPECT_FALSE(frame->isWindowModified());
+
+    const std::string game = m_game.string();
+    m_platform.script.ExpectMessage("Run Quake2 with the following command?\n\n" + game +
+                                        "/quake2 +set game skarrow +set basedir \"" + game +
+                                        "\" +exec ffa.cfg",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    frame->Action(ID_RUN_QUAKE2)->trigger();
+    EXPECT_EQ(Lines(WaitForGameLog()),
+              (std::vector<std::string>{game, "+set", "game", "skarrow", "+set", "basedir", game,
+                                        "+exec", "ffa.cfg", "--end--"}));
+}
+
+TEST_F(MainWindowTest, FirstStartWarnsAndTheSettingsDialogFillsTheProfile) {
+    m_platform.script.ExpectMessage("Program settings not set! Please set them....",
+                                    Mb::Ok | Mb::IconExclamation, Id::Ok, "Cfgwright");
+    const std::string game = m_game.string();
+    ModalScript settings({[&](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<CSettingsDialog*>(dialog), nullptr);
+        auto* directory = dialog->findChild<QLineEdit*>(QStringLiteral("id1171"));
+        directory->setText(QString::fromStdString(game));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("id1")), Qt::LeftButton);
+    }});
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const std::string profile = Profile();
+    for (const char* key : {"Quake2Dir=", "UpdateURL=", "NoResize=0", "Autoload=1", "Header="}) {
+        EXPECT_NE(profile.find(key), std::string::npos) << key << " missing from\n" << profile;
+    }
+    EXPECT_EQ(m_app->Directories().ModDirectory, game + "/skarrow/");
+    // The auto-load took the default last edited file, which does not exist yet.
+    EXPECT_EQ(m_app->Document()->GetTitle(), "SinglePlayer.cfg");
+    EXPECT_EQ(m_app->Document()->CfgFile(), game + "/skarrow/SinglePlayer.cfg");
+}
+
+TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> menus;
+    for (QAction* action : frame->menuBar()->actions()) {
+        std::string items = action->text().toStdString() + ":";
+        for (QAction* item : action->menu()->actions()) {
+            items += " " + (item->isSeparator() ? std::string("-") : item->text().toStdString());
+        }
+        menus.push_back(items);
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{
+                         "&File: &New &Open... &Save Save &As... Reset to &Defaults - Run &Quake2 "
+                         "- &Print... Print Pre&view P&rint Setup... - Recent File - E&xit",
+                         "&Configuration: &Settings",
+                         "&View: &Toolbar &Status Bar",
+                         "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
+                         "&About Cfgwright...",
+                     }));
+    std::vector<std::string> buttons;
+    for (QAction* action : frame->ToolBar()->actions()) {
+        buttons.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE",
+                                                 "ID_RESET_DEFAULTS", "-", "ID_FILE_PRINT", "-",
+                                                 "ID_APP_ABOUT", "ID_CONTEXT_HELP", "-",
+                                                 "ID_HELP_SERVER_SETTINGS", "ID_RUN_QUAKE2"}));
+    for (QAction* action : frame->ToolBar()->actions()) {
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
+            << action->text().toStdString();
+    }
+    EXPECT_EQ(frame->Action(ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(frame->Action(ID_RUN_QUAKE2)->statusTip(), "Run Quake2 with current CFG file");
+    EXPECT_EQ(frame->Action(ID_RUN_QUAKE2)->toolTip(), "Run Q2!");
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Control<QLabel>(frame, 57345)->text(), "For Help, press F1");
+    for (int pane : {59137, 59138, 59139}) {
+        EXPECT_NE(Control<QLabel>(frame, pane), nullptr);
+    }
+    CPropertySheet* sheet = frame->View()->Sheet();
+    ASSERT_EQ(sheet->count(), CCfgwrightView::kPageCount);
+    EXPECT_EQ(sheet->tabText(0), "General");
+    EXPECT_EQ(sheet->tabText(14), "Runes");
+}
+
+TEST_F(MainWindowTest, StatusLineWarningsReachTheStatusBar) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* hostname = Control<QLineEdit>(frame, 1002);
+    hostname->setFocus();
+    hostname->clear();
+    Control<QLineEdit>(frame, 1023)->setFocus();
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              "Hostname cannot be an empty string: using Skarrow DM");
+    EXPECT_EQ(hostname->text(), "Skarrow DM");
+}
+
+TEST_F(MainWindowTest, TheWindowSizeIsSavedOnCloseAndRestoredAtTheNextStart) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(700, 450);
+    QApplication::processEvents();
+    const QRect outer = frame->frameGeometry();
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(m_platform.GetProfileInt(kSettingsSection, "Width", 0), outer.width());
+    EXPECT_EQ(m_platform.GetProfileInt(kSettingsSection, "Height", 0), outer.height());
+    EXPECT_TRUE(m_platform.HasProfileValue(kSettingsSection, "StartX"));
+    EXPECT_TRUE(m_platform.HasProfileValue(kSettingsSection, "StartY"));
+
+    frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->frameGeometry().size(), outer.size());
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(Control<QCheckBox>(frame, 1004), Qt::LeftButton);  // "No Health"
+    m_platform.script.ExpectMessage("Save changes to Untitled?", Mb::YesNoCancel, Id::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    m_platform.script.ExpectMessage("Save changes to Untitled?", Mb::YesNoCancel, Id::No);
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
+    ConfigureGame();
+    // A command-line file that is not there: the program starts with the defaults.
+    const std::string missing = (m_root / "missing.cfg").string();
+    m_platform.script.ExpectMessage("Couldn't open the file\n" + missing, Mb::Ok | Mb::IconStop,
+                                    Id::Ok);
+    CMainFrame* frame = Start({QString::fromStdString(missing)});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(m_app->Document()->GetTitle(), "Untitled");
+    m_app.reset();
+
+    // No defaults file: the program ends with status 1.
+    fs::remove(m_startup / "skarrow.ini");
+    m_platform.script.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    EXPECT_EQ(Start(), nullptr);
+    EXPECT_EQ(m_app->ExitCode(), 1);
+}
+
+}  // namespace
