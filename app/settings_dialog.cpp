@@ -81,6 +81,8 @@ void CSettingsDialog::accept() {
 // directory and its name the executable that Run Quake2 starts. Like every browse button it
 // does not read the controls first: all of them show their fields again.
 void CSettingsDialog::OnBrowse() {
+    // Take what was typed first, so showing the chosen folder loses none of it.
+    UpdateData(true);
     FileDialogRequest request;
     request.initialFileName = kDefaultGameExecutable;
     request.flags |= Ofn::ExistingFile;

@@ -420,6 +420,11 @@ void CPage::CheckNotEmpty(const EmptyFieldCheck& check) {
 }
 
 void CPage::Browse(const BrowseButton& button) {
+    // Take what was typed first, so showing the chosen file loses none of it; a field that
+    // does not validate is to be put right before browsing.
+    if (!UpdateData(true)) {
+        return;
+    }
     FileDialogRequest request;
     request.open = true;
     request.initialFileName = std::string(button.defaultFileName);

@@ -155,7 +155,7 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Dir")] = "/old";
     platform.profile[ScriptedPlatform::Key(kSettingsSection, "Header")] = "Saved Header";
     CSettingsDialog dialog(platform);
-    // A typed value not yet taken is shown with its field again, like every browse.
+    // What the user typed before browsing is kept.
     Control<QLineEdit>(dialog, "id1211")->setText("typed");
 
     platform.AnswerFileDialog("/srv/games/Quake 2/q2ded");
@@ -171,7 +171,7 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     EXPECT_EQ(request.initialDirectory, "");
 
     EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
-    EXPECT_EQ(Text(dialog, "id1211"), "Saved Header");
+    EXPECT_EQ(Text(dialog, "id1211"), "typed");
     EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
 
     // Cancelled: nothing changes.

@@ -226,13 +226,21 @@ TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {
                                                         {"All Files (*.*)", "*.*"}}));
 }
 
-TEST_F(PageFrameworkTest, BrowsePutsEveryControlBackToItsField) {
+TEST_F(PageFrameworkTest, BrowseKeepsWhatWasTypedAndWaitsForAnInvalidFieldToBePutRight) {
     Open();
-    // Typed but not read: the browse shows the field's value again.
     Type(Edit(CTestPage::kInt), "3");
     m_platform.AnswerFileDialog(std::filesystem::path(m_directories.ModDirectory) / "a.txt");
     ControlOf<QPushButton>(m_page, CTestPage::kBrowse)->click();
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "7");
+    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "3");
+    EXPECT_EQ(m_page.FileName(), "a.txt");
+
+    // Out of range: the user is told and no dialog opens until the field is put right.
+    Type(Edit(CTestPage::kInt), "21");
+    m_platform.ExpectMessage("Please enter an integer between 0 and 20.",
+                             Mb::Ok | Mb::IconExclamation, Id::Ok);
+    ControlOf<QPushButton>(m_page, CTestPage::kBrowse)->click();
+    EXPECT_EQ(m_platform.dialogs.size(), 1u);
+    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "21");
 }
 
 TEST_F(PageFrameworkTest, EditOpensTheFieldsFileInTheEditor) {
