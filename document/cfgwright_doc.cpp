@@ -1,6 +1,7 @@
 #include "document/cfgwright_doc.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "store/atomic_file.h"
@@ -225,7 +226,10 @@ void CCfgwrightDoc::RunServer() {
             return;
         }
     }
-    if (m_bModified) {
+    // A file that is not on disk (the last edited one went missing, say) is as unsaved as a
+    // changed one: the server would find nothing to execute.
+    std::error_code error;
+    if (m_bModified || !std::filesystem::exists(m_strCfgFile, error)) {
         switch (m_platform.ShowMessage("Save changes to " + m_strTitle + "?", Mb::YesNoCancel)) {
             case Id::Cancel:
                 return;

@@ -370,6 +370,18 @@ TEST_F(DocTest, RunWithUnsavedChangesAsksAccordingToTheAnswer) {
     EXPECT_TRUE(m_platform.processes.empty());
 }
 
+TEST_F(DocTest, RunOfAFileThatIsNotOnDiskOffersToSaveItFirst) {
+    m_doc.LoadLastEdited(Cfg("SinglePlayer.cfg"));
+    m_platform.ExpectMessage("Save changes to SinglePlayer.cfg?", Mb::YesNoCancel, Id::Yes);
+    m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
+                                 m_directories.GameDirectory +
+                                 "/quake2 +set game skarrow +set basedir \"" +
+                                 m_directories.GameDirectory + "\" +exec SinglePlayer.cfg",
+                             Mb::YesNo | Mb::IconQuestion, Id::No);
+    m_doc.RunServer();
+    EXPECT_TRUE(fs::exists(Cfg("SinglePlayer.cfg")));
+}
+
 TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
     SaveAs("server.cfg");
     m_platform.processesStart = false;
