@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/modal_script.h"
 #include "platform/qt_platform.h"
+#include "support/modal_script.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -68,7 +68,7 @@ protected:
             return names == expected;
         };
         // The caller compares what is listed by then.
-        static_cast<void>(QTest::qWaitFor(read, 5000));
+        static_cast<void>(QTest::qWaitFor(read, 20000));
         return names;
     }
 

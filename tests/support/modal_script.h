@@ -36,7 +36,9 @@ public:
     ModalScript& operator=(const ModalScript&) = delete;
 
 private:
-    static constexpr qint64 kTimeLimitMs = 10000;
+    // Generous: a loaded machine may take seconds to list a folder; a passing run takes
+    // milliseconds.
+    static constexpr qint64 kTimeLimitMs = 60000;
 
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
