@@ -183,8 +183,14 @@ bool QtPlatform::RemoveProfileValue(std::string_view section, std::string_view k
 }
 
 std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& request) {
+    // The dialog starts in its folder at once: a dialog that first shows the current directory
+    // and then moves can keep that directory's entry selected beside the typed name, and then
+    // refuses OK in existing-file mode. A folder that does not exist leaves it in the current
+    // directory.
+    const QString initialDirectory = ToQString(request.initialDirectory);
     QFileDialog dialog(m_mainWindow,
-                       request.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+                       request.open ? QStringLiteral("Open") : QStringLiteral("Save As"),
+                       QFileInfo(initialDirectory).isDir() ? initialDirectory : QString());
 #ifndef Q_OS_WIN
     // The desktop's own dialogs show the filters in their own way; Qt's shows their texts.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -209,11 +215,6 @@ std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& 
     }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(ToQString(request.defaultExtension));
-    }
-    // A folder that does not exist leaves the dialog in the current directory.
-    const QString initialDirectory = ToQString(request.initialDirectory);
-    if (!initialDirectory.isEmpty() && QFileInfo(initialDirectory).isDir()) {
-        dialog.setDirectory(initialDirectory);
     }
     if (!request.initialFileName.empty()) {
         dialog.selectFile(ToQString(request.initialFileName));

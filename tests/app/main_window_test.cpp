@@ -140,6 +140,50 @@ TEST_F(MainWindowTest, AnEditTravelsThroughSaveIntoTheFileAndTheServersCommandLi
                                         "+exec", "ffa.cfg", "--end--"}));
 }
 
+TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
+    ConfigureGame();
+    const fs::path tl = m_root / "tl.cfg";
+    WriteFile(tl, "set timelimit 31\n");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* timelimit = Control<QLineEdit>(frame, 1023);
+
+    // Open reads the file over the table and remembers it in the profile.
+    m_platform.script.AnswerFileDialog(tl);
+    frame->Action(ID_FILE_OPEN)->trigger();
+    EXPECT_EQ(timelimit->text(), "31");
+    EXPECT_EQ(frame->windowTitle(), "tl.cfg[*] - Cfgwright");
+    EXPECT_NE(Profile().find("LastEdited=" + tl.string()), std::string::npos) << Profile();
+
+    // Save As writes the new file and puts it first on the recent-file list.
+    const fs::path copy = m_root / "copy.cfg";
+    m_platform.script.AnswerFileDialog(copy);
+    frame->Action(ID_FILE_SAVE_AS)->trigger();
+    EXPECT_NE(ReadFile(copy).find("\nset timelimit 31\n"), std::string::npos);
+    EXPECT_EQ(m_app->Document()->RecentFiles(),
+              (std::vector<std::string>{copy.string(), tl.string()}));
+    EXPECT_NE(Profile().find("[Recent%20File%20List]\nFile1=" + copy.string()), std::string::npos)
+        << Profile();
+
+    // Reset to Defaults asks, then shows the defaults and keeps the name.
+    m_platform.script.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    frame->Action(ID_RESET_DEFAULTS)->trigger();
+    EXPECT_EQ(timelimit->text(), "20");
+    EXPECT_EQ(m_app->Document()->GetTitle(), "copy.cfg");
+
+    // New asks about the unsaved edit first.
+    timelimit->setFocus();
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "50");
+    m_platform.script.ExpectMessage("Save changes to copy.cfg?", Mb::YesNo, Id::No);
+    QTest::keyClick(timelimit, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(timelimit->text(), "20");
+    EXPECT_EQ(frame->windowTitle(), "Untitled[*] - Cfgwright");
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_NE(ReadFile(copy).find("\nset timelimit 31\n"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, FirstStartWarnsAndTheSettingsDialogFillsTheProfile) {
     m_platform.script.ExpectMessage("Program settings not set! Please set them....",
                                     Mb::Ok | Mb::IconExclamation, Id::Ok, "Cfgwright");

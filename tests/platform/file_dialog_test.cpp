@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -36,7 +37,12 @@ protected:
     static void Type(QFileDialog* dialog, const char* name) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
-        edit->clear();
+        // The user types into the focused box: the dialog drops the selection of what was
+        // typed before only while the box has the focus.
+        QApplication::setActiveWindow(dialog);
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
+        edit->selectAll();
         QTest::keyClicks(edit, name);
     }
 
