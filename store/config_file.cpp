@@ -9,27 +9,6 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::size_t SkipBlanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
-// The word that starts at or after `i`; `i` moves past it.
-std::string_view NextWord(std::string_view text, std::size_t& i) {
-    i = SkipBlanks(text, i);
-    const std::size_t start = i;
-    while (i < text.size() && !IsBlank(text[i])) {
-        ++i;
-    }
-    return text.substr(start, i - start);
-}
-
 // The rest of the line after the blanks that follow position `i`.
 std::string_view RestOfLine(std::string_view text, std::size_t i) {
     return text.substr(SkipBlanks(text, i));

@@ -8,34 +8,15 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Splits "name value..." into the first word and the rest after the blanks that follow it.
 SettingEntry SplitVariableLine(const std::string& line) {
     std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i])) {
-        ++i;
-    }
-    const std::size_t nameStart = i;
-    while (i < line.size() && !IsBlank(line[i])) {
-        ++i;
-    }
-    const std::size_t nameEnd = i;
-    while (i < line.size() && IsBlank(line[i])) {
-        ++i;
-    }
-    return {line.substr(nameStart, nameEnd - nameStart), line.substr(i)};
+    const std::string_view name = NextWord(line, i);
+    return {std::string(name), line.substr(SkipBlanks(line, i))};
 }
 
 bool IsBlankLine(const std::string& line) {
-    for (char c : line) {
-        if (!IsBlank(c)) {
-            return false;
-        }
-    }
-    return true;
+    return SkipBlanks(line) == line.size();
 }
 
 }  // namespace
@@ -44,7 +25,7 @@ LoadResult LoadDefaults(std::istream& in, SettingsTable& table) {
     std::vector<SettingEntry> entries;
     std::string line;
     while (ReadTextLine(in, line)) {
-        if (line.empty() || IsBlankLine(line) || line.starts_with("//")) {
+        if (IsBlankLine(line) || line.starts_with("//")) {
             continue;
         }
         if (entries.size() == kMaxSettings) {

@@ -6,29 +6,24 @@
 #include <limits>
 #include <utility>
 
+#include "text_lines.h"
+
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view SkipBlanks(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
+// Skips leading blanks and takes an optional sign; true for a minus.
+bool TakeSign(std::string_view& text) {
+    text.remove_prefix(SkipBlanks(text));
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
     }
-    return text.substr(i);
+    return negative;
 }
 
 }  // namespace
 
 int ParseLeadingInt(std::string_view text) {
-    text = SkipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = TakeSign(text);
     // Accumulate with saturation so that no digit string, however long, overflows.
     constexpr std::int64_t kCap = std::int64_t{1} << 40;
     std::int64_t magnitude = 0;
@@ -50,12 +45,7 @@ int ParseLeadingInt(std::string_view text) {
 }
 
 float ParseLeadingFloat(std::string_view text) {
-    text = SkipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = TakeSign(text);
     // Only plain decimal notation counts as a number, as the game reads it.
     if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) {
         return 0.0f;

@@ -9,3 +9,19 @@ bool ReadTextLine(std::istream& in, std::string& line) {
     }
     return true;
 }
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+std::string_view NextWord(std::string_view text, std::size_t& i) {
+    i = SkipBlanks(text, i);
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) {
+        ++i;
+    }
+    return text.substr(start, i - start);
+}

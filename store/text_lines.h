@@ -1,10 +1,23 @@
-// Line splitting shared by the defaults loader and the config reader.
+// Line and word splitting shared by the defaults loader, the config reader and the accessors.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 
 // Reads the next line of `in` into `line`, without its line end. LF and CR LF both end a line,
 // a last line without a line end is read like any other, and a line of any length is read
 // whole. Returns false when no line is left.
 bool ReadTextLine(std::istream& in, std::string& line);
+
+// White space as the C library reads it between words.
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The position of the first character at or after `i` that is not blank.
+std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
+
+// The word that starts at or after `i`, blanks before it skipped; `i` moves past it.
+std::string_view NextWord(std::string_view text, std::size_t& i);
