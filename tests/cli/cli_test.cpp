@@ -95,6 +95,23 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
     EXPECT_NE(run.out.find("cfgwright-cli [--defaults FILE] show"), std::string::npos);
 }
 
+TEST(CliProgramTest, TheShippedDefaultsWrittenAndReadBackAreTheDefaultsAgain) {
+    TempDir dir;
+    std::ostringstream defaults;
+    std::ostringstream again;
+    std::ostringstream err;
+    const CliEnvironment environment{dir.Path(), dir.Path()};
+    const std::string shipped = CFGWRIGHT_SHIPPED_DEFAULTS;
+    const std::string out = (dir / "defaults.cfg").string();
+    ASSERT_EQ(RunCli({"--defaults", shipped, "show"}, environment, defaults, err), 0) << err.str();
+    ASSERT_EQ(RunCli({"--defaults", shipped, "write", out}, environment, again, err), 0)
+        << err.str();
+    ASSERT_EQ(RunCli({"--defaults", shipped, "show", out}, environment, again, err), 0)
+        << err.str();
+    EXPECT_EQ(again.str(), defaults.str());
+    EXPECT_GT(defaults.str().size(), 1000u);
+}
+
 TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
     TempDir dir;
     const std::string command =
