@@ -57,6 +57,8 @@ void BM_StartupEmptyWindow(benchmark::State& state) {
             tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i + 1));
         }
         window.setCentralWidget(tabs);
+        // The size Cfgwright opens at the first start, so both paint the same area.
+        window.resize(800, 480);
         window.show();
         QApplication::processEvents();
     }
