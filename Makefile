@@ -37,7 +37,6 @@ build-asan: deps
 
 asan-tests: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout 600 -j2
 
 build-fuzz: deps

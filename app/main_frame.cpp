@@ -14,6 +14,8 @@
 #include "platform/qt_platform.h"
 
 #ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
