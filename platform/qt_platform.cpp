@@ -14,6 +14,33 @@
 
 namespace {
 
+// Qt's dialog can keep its own folder selected beside a name the user typed (after the name
+// box was emptied, while the folder's parent is listed), and then refuses OK in existing-file
+// mode. The folder is never the user's choice: it is left out, and a single typed file that
+// exists is taken.
+QStringList ChosenFiles(const QFileDialog& dialog) {
+    QStringList files = dialog.selectedFiles();
+    if (files.size() > 1) {
+        files.removeAll(dialog.directory().absolutePath());
+    }
+    return files;
+}
+
+class ChooserDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = ChosenFiles(*this);
+        if (fileMode() == QFileDialog::ExistingFile && selectedFiles().size() > 1 &&
+            files.size() == 1 && QFileInfo(files.constFirst()).isFile()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 constexpr char kProgramName[] = "Cfgwright";
 constexpr char kCompany[] = "Vandreth";
 
@@ -188,9 +215,9 @@ std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& 
     // refuses OK in existing-file mode. A folder that does not exist leaves it in the current
     // directory.
     const QString initialDirectory = ToQString(request.initialDirectory);
-    QFileDialog dialog(m_mainWindow,
-                       request.open ? QStringLiteral("Open") : QStringLiteral("Save As"),
-                       QFileInfo(initialDirectory).isDir() ? initialDirectory : QString());
+    ChooserDialog dialog(m_mainWindow,
+                         request.open ? QStringLiteral("Open") : QStringLiteral("Save As"),
+                         QFileInfo(initialDirectory).isDir() ? initialDirectory : QString());
 #ifndef Q_OS_WIN
     // The desktop's own dialogs show the filters in their own way; Qt's shows their texts.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -219,10 +246,10 @@ std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& 
     if (!request.initialFileName.empty()) {
         dialog.selectFile(ToQString(request.initialFileName));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || ChosenFiles(dialog).isEmpty()) {
         return std::nullopt;
     }
-    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    const QFileInfo chosen(ChosenFiles(dialog).constFirst());
     QDir::setCurrent(chosen.absolutePath());
     return FileDialogResult{QDir::toNativeSeparators(chosen.absoluteFilePath()).toStdString(),
                             chosen.fileName().toStdString()};

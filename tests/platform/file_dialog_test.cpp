@@ -119,6 +119,40 @@ TEST_F(FileDialogTest, AllFilesListsFilesWithoutExtension) {
     EXPECT_EQ(platform.CurrentDirectory(), folder.Path().string());
 }
 
+TEST_F(FileDialogTest, ANameTypedIntoTheEmptiedBoxIsTaken) {
+    // Started from a sibling folder, Qt lists the common parent too and keeps the dialog's
+    // own folder selected beside the typed name.
+    const std::filesystem::path game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::create_directories(folder / "start");
+    WriteFile(game / "quake2", "x");
+    WriteFile(game / "quake2.exe", "x");
+    QDir::setCurrent(QString::fromStdString((folder / "start").string()));
+    FileDialogRequest request;
+    request.initialFileName = "quake2.exe";
+    request.flags |= Ofn::ExistingFile;
+    request.filters = {{"All Files (*.*)", "*.*"}};
+    request.initialDirectory = game.string();
+
+    QtPlatform platform;
+    std::optional<FileDialogResult> chosen;
+    {
+        const ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, "quake2");
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        chosen = platform.FileDialog(request);
+    }
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->fullPath, (game / "quake2").string());
+}
+
 TEST_F(FileDialogTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
     FileDialogRequest request;
     request.open = false;
