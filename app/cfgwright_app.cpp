@@ -25,10 +25,10 @@ void CCfgwrightApp::ReadDirectories() {
 
 bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     if (!m_platform.ProfileReadable()) {
-        m_platform.ShowMessage("The program settings in " +
-                                   m_platform.ProfileLocation().toStdString() +
-                                   " could not be read. Cfgwright starts with its defaults.",
-                               Mb::Ok | Mb::IconExclamation);
+        m_platform.ShowMessage(
+            "The program settings in " + m_platform.ProfileLocation().toStdString() +
+                " are damaged. Settings that cannot be read take their defaults.",
+            Mb::Ok | Mb::IconExclamation);
     }
 
     std::error_code error;

@@ -306,6 +306,19 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
     EXPECT_EQ(m_app->Document()->GetTitle(), "Untitled");
     m_app.reset();
 
+    // A damaged profile: the user is told where it is, and the program goes on.
+    fs::create_directories(ProfileFolder());
+    WriteFile(ProfileFolder() / "Cfgwright.conf",
+              "[Settings]\nQuake2Dir=" + m_game.string() + "\nAutoload=0\nno equals sign here\n");
+    m_platform.script.ExpectMessage(
+        "The program settings in " + (ProfileFolder() / "Cfgwright.conf").string() +
+            " are damaged. Settings that cannot be read take their defaults.",
+        Mb::Ok | Mb::IconExclamation, Id::Ok);
+    ASSERT_NE(Start(), nullptr);
+    m_app.reset();
+    fs::remove_all(ProfileFolder());
+    ConfigureGame();
+
     // No defaults file: the program ends with status 1.
     fs::remove(m_startup / "skarrow.ini");
     m_platform.script.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
