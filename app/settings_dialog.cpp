@@ -87,6 +87,10 @@ void CSettingsDialog::OnBrowse() {
     request.initialFileName = kDefaultGameExecutable;
     request.flags |= Ofn::ExistingFile;
     request.filters = {{"Executables (*.exe)", "*.exe"}, {"All Files (*.*)", "*.*"}};
+#ifndef _WIN32
+    // Game executables here have no ".exe": the dialog opens on all files.
+    request.selectedFilter = 1;
+#endif
     const std::optional<FileDialogResult> chosen = m_platform.FileDialog(request);
     if (!chosen) {
         return;

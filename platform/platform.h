@@ -4,6 +4,7 @@
 // run against a scripted stand-in in tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,7 @@ struct FileDialogRequest {
     std::string initialFileName;
     unsigned flags = Ofn::HideReadOnly | Ofn::OverwritePrompt;
     std::vector<FileFilter> filters;
+    std::size_t selectedFilter = 0;  // the filter in force when the dialog opens
     std::string initialDirectory;
 };
 

@@ -239,6 +239,9 @@ std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& 
         }
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(filters);
+        if (request.selectedFilter < static_cast<std::size_t>(filters.size())) {
+            dialog.selectNameFilter(filters.at(static_cast<qsizetype>(request.selectedFilter)));
+        }
     }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(ToQString(request.defaultExtension));

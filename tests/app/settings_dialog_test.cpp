@@ -169,6 +169,9 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Executables (*.exe)", "*.exe"},
                                                         {"All Files (*.*)", "*.*"}}));
     EXPECT_EQ(request.initialDirectory, "");
+#ifndef _WIN32
+    EXPECT_EQ(request.selectedFilter, 1U) << "executables here have no .exe";
+#endif
 
     EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
     EXPECT_EQ(Text(dialog, "id1211"), "typed");

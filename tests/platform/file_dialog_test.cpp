@@ -131,7 +131,8 @@ TEST_F(FileDialogTest, ANameTypedIntoTheEmptiedBoxIsTaken) {
     FileDialogRequest request;
     request.initialFileName = "quake2.exe";
     request.flags |= Ofn::ExistingFile;
-    request.filters = {{"All Files (*.*)", "*.*"}};
+    request.filters = {{"Executables (*.exe)", "*.exe"}, {"All Files (*.*)", "*.*"}};
+    request.selectedFilter = 1;
     request.initialDirectory = game.string();
 
     QtPlatform platform;
@@ -140,6 +141,8 @@ TEST_F(FileDialogTest, ANameTypedIntoTheEmptiedBoxIsTaken) {
         const ModalScript script({[&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
+            const auto* filter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            EXPECT_EQ(filter->currentText(), "All Files (*.*)");
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QApplication::setActiveWindow(dialog);
             edit->setFocus();
