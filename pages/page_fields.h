@@ -72,7 +72,7 @@ struct Field {
     Field NotifyTo(Notify handler) const;
 };
 
-// The page's fields as its specification lists them.
+// One field of a page table each: variable, control number, constructor default, limit.
 Field IntField(std::string_view variable, int control, int initial, std::optional<IntRange> range);
 Field FloatField(std::string_view variable, int control, float initial,
                  std::optional<FloatRange> range);
