@@ -14,15 +14,6 @@ CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {}
 
 CCfgwrightApp::~CCfgwrightApp() = default;
 
-void CCfgwrightApp::ReadDirectories() {
-    m_directories.GameExecutable =
-        m_platform.GetProfileString(kSettingsSection, "Quake2Exe", kDefaultGameExecutable);
-    if (m_directories.GameExecutable.empty()) {
-        m_directories.GameExecutable = kDefaultGameExecutable;
-    }
-    m_directories.GameDirectory = m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
-}
-
 bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     if (!m_platform.ProfileReadable()) {
         m_platform.ShowMessage(
@@ -40,9 +31,11 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     }
     m_directories.StartupDirectory = startup.string();
 
-    ReadDirectories();
-    if (!m_directories.GameDirectory.empty()) {
-        m_directories.SetGameDirectory(m_directories.GameDirectory);
+    m_directories.GameExecutable = ReadGameExecutable(m_platform);
+    const std::string gameDirectory =
+        m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
+    if (!gameDirectory.empty()) {
+        m_directories.SetGameDirectory(gameDirectory);
         m_bAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
     } else {
         m_platform.ShowMessage("Program settings not set! Please set them....",

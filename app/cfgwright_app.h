@@ -37,8 +37,6 @@ public:
     int m_bAutoload = 0;
 
 private:
-    void ReadDirectories();
-
     QtPlatform& m_platform;
     CDirectories m_directories;
     std::unique_ptr<CCfgwrightDoc> m_pDoc;

@@ -9,17 +9,11 @@
 
 namespace {
 
-// The tabs in sheet order: template number and caption.
-struct TabInfo {
-    int templateId;
-    const char* caption;
-};
-constexpr TabInfo kTabs[CCfgwrightView::kPageCount] = {
-    {106, "General"},        {107, "Server Params I"}, {152, "Server Params II"},
-    {129, "Logging Params"}, {131, "Match Params"},    {130, "Qualifier"},
-    {132, "Teamplay - 1v1"}, {133, "Voting"},          {134, "Hook"},
-    {135, "Demo Recording"}, {136, "Map Rotation"},    {140, "Item - Weapon"},
-    {137, "Weapon Inits"},   {139, "Gladiator Bots"},  {151, "Runes"},
+// The tab captions in sheet order.
+constexpr const char* kCaptions[CCfgwrightView::kPageCount] = {
+    "General",      "Server Params I", "Server Params II", "Logging Params", "Match Params",
+    "Qualifier",    "Teamplay - 1v1",  "Voting",           "Hook",           "Demo Recording",
+    "Map Rotation", "Item - Weapon",   "Weapon Inits",     "Gladiator Bots", "Runes",
 };
 
 }  // namespace
@@ -47,7 +41,7 @@ void CCfgwrightView::OnInitialUpdate() {
         if (m_pages[static_cast<std::size_t>(i)] != nullptr) {
             m_pSheet->AddPage(m_pages[static_cast<std::size_t>(i)]);
         } else {
-            m_pSheet->AddPlaceholder(QString::fromLatin1(kTabs[i].caption));
+            m_pSheet->AddPlaceholder(QString::fromLatin1(kCaptions[i]));
         }
     }
     for (CPage* page : m_pages) {

@@ -208,10 +208,12 @@ void CMainFrame::UpdateLockPanes() {
 }
 
 bool CMainFrame::event(QEvent* event) {
+#ifdef _WIN32
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease ||
         event->type() == QEvent::WindowActivate) {
         UpdateLockPanes();
     }
+#endif
     return QMainWindow::event(event);
 }
 

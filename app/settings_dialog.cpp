@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "document/directories.h"
 #include "store/constants.h"
 #include "store/server_command.h"
 #include "ui_settings_dialog.h"
@@ -28,11 +29,7 @@ CSettingsDialog::CSettingsDialog(Platform& platform, QWidget* parent)
     m_nNoResize = m_platform.GetProfileInt(kSettingsSection, "NoResize", 0);
     m_nAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
     m_strHeader = m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
-    // An empty name could start nothing: it means the usual executable, like an absent one.
-    m_strQuake2Exe = m_platform.GetProfileString(kSettingsSection, "Quake2Exe", "");
-    if (m_strQuake2Exe.empty()) {
-        m_strQuake2Exe = kDefaultGameExecutable;
-    }
+    m_strQuake2Exe = ReadGameExecutable(m_platform);
 
     m_ui->setupUi(this);
     connect(m_ui->id1173, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);

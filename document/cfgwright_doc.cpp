@@ -32,25 +32,37 @@ LoadResult CCfgwrightDoc::LoadDefaults() {
     return ::LoadDefaults(m_defaultsFile, m_table);
 }
 
-void CCfgwrightDoc::ShowDefaultsFailure(LoadResult result) {
-    m_platform.ShowMessage(DefaultsErrorText(result, m_defaultsFile), Mb::Ok | Mb::IconStop);
+// Loads the defaults after start-up; a failure is told and keeps the table, so no edit is lost.
+bool CCfgwrightDoc::ReloadDefaults() {
+    const LoadResult loaded = LoadDefaults();
+    if (loaded != LoadResult::kOk) {
+        m_platform.ShowMessage(DefaultsErrorText(loaded, m_defaultsFile), Mb::Ok | Mb::IconStop);
+        return false;
+    }
+    return true;
 }
 
-void CCfgwrightDoc::SetTitle(std::string title) {
-    m_strTitle = std::move(title);
-    NotifyStateChanged();
+std::string CCfgwrightDoc::GetTitle() const {
+    return m_strCfgFile.empty() ? std::string("Untitled") : BareName(m_strCfgFile);
 }
 
 void CCfgwrightDoc::SetPathName(std::string path, bool addToRecentFiles) {
-    m_strPathName = std::move(path);
-    m_strTitle = BareName(m_strPathName);
-    if (addToRecentFiles && !m_strPathName.empty()) {
+    m_strCfgFile = std::move(path);
+    if (addToRecentFiles && !m_strCfgFile.empty()) {
         std::vector<std::string> files = RecentFiles();
-        std::erase(files, m_strPathName);
-        files.insert(files.begin(), m_strPathName);
+        std::erase(files, m_strCfgFile);
+        files.insert(files.begin(), m_strCfgFile);
         WriteRecentFiles(files);
     }
     NotifyStateChanged();
+}
+
+// A file that was read: it becomes the document's file and the last edited one.
+void CCfgwrightDoc::RememberOpened(const std::string& path) {
+    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", path)) {
+        m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
+    }
+    SetPathName(path, true);
 }
 
 void CCfgwrightDoc::SetModifiedFlag(bool modified) {
@@ -129,23 +141,18 @@ std::optional<FileDialogResult> CCfgwrightDoc::AskConfigFile(bool open) {
 
 void CCfgwrightDoc::OnFileNew() {
     if (m_bModified) {
-        const int answer = m_platform.ShowMessage("Save changes to " + m_strTitle + "?", Mb::YesNo);
+        const int answer = m_platform.ShowMessage("Save changes to " + GetTitle() + "?", Mb::YesNo);
         // Changes the user asked to keep are never dropped: a save that did not happen
         // (a cancelled dialog, a failed write) stops New.
         if (answer == Id::Yes && !WriteConfigFile()) {
             return;
         }
     }
-    const LoadResult loaded = LoadDefaults();
-    if (loaded != LoadResult::kOk) {
-        ShowDefaultsFailure(loaded);
+    if (!ReloadDefaults()) {
         return;
     }
     m_bModified = false;
-    m_strCfgFile.clear();
-    m_strPathName.clear();
-    m_strTitle = "Untitled";
-    NotifyStateChanged();
+    SetPathName(std::string(), false);
     UpdateAllViews(HINT_RELOAD);
 }
 
@@ -158,12 +165,7 @@ void CCfgwrightDoc::OnFileOpen() {
         m_platform.ShowMessage("Couldnt open file! Duh?", Mb::Ok);
         return;
     }
-    m_strCfgFile = chosen->fullPath;
-    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", m_strCfgFile)) {
-        m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
-    }
-    SetPathName(chosen->fullPath, true);
-    SetTitle(chosen->fileName);
+    RememberOpened(chosen->fullPath);
     UpdateAllViews(HINT_RELOAD);
 }
 
@@ -172,21 +174,14 @@ bool CCfgwrightDoc::WriteConfigFile() {
         return OnFileSaveAs();
     }
     UpdateAllViews(HINT_COMMIT);
-    if (!WriteTo(m_strCfgFile)) {
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CCfgwrightDoc::WriteTo(const std::string& path) {
     const std::string header =
         m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
     const std::string content = FormatConfigFile(m_table, header, LocalTimeNow());
-    if (WriteFileAtomically(path, content) != WriteResult::kOk) {
+    if (WriteFileAtomically(m_strCfgFile, content) != WriteResult::kOk) {
         m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
         return false;
     }
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -195,11 +190,9 @@ bool CCfgwrightDoc::OnFileSaveAs() {
     if (!chosen) {
         return false;
     }
-    m_strCfgFile = chosen->fullPath;
-    const bool written = WriteConfigFile();
+    // The name is taken even when the write fails: the next Save tries it again.
     SetPathName(chosen->fullPath, true);
-    SetTitle(chosen->fileName);
-    return written;
+    return WriteConfigFile();
 }
 
 void CCfgwrightDoc::OnResetDefaults() {
@@ -207,12 +200,9 @@ void CCfgwrightDoc::OnResetDefaults() {
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
     }
-    const LoadResult loaded = LoadDefaults();
-    if (loaded != LoadResult::kOk) {
-        ShowDefaultsFailure(loaded);
-        return;
+    if (ReloadDefaults()) {
+        UpdateAllViews(HINT_RELOAD);
     }
-    UpdateAllViews(HINT_RELOAD);
 }
 
 void CCfgwrightDoc::RunServer() {
@@ -230,7 +220,7 @@ void CCfgwrightDoc::RunServer() {
     // changed one: the server would find nothing to execute.
     std::error_code error;
     if (m_bModified || !std::filesystem::exists(m_strCfgFile, error)) {
-        switch (m_platform.ShowMessage("Save changes to " + m_strTitle + "?", Mb::YesNoCancel)) {
+        switch (m_platform.ShowMessage("Save changes to " + GetTitle() + "?", Mb::YesNoCancel)) {
             case Id::Cancel:
                 return;
             case Id::Yes:
@@ -245,7 +235,7 @@ void CCfgwrightDoc::RunServer() {
     }
     const ServerCommand command =
         BuildServerCommand({m_directories.GameDirectory, m_directories.GameExecutable,
-                            m_directories.Separator, GetSettingInt("dedicated"), m_strTitle});
+                            m_directories.Separator, GetSettingInt("dedicated"), GetTitle()});
     if (m_platform.ShowMessage("Run Quake2 with the following command?\n\n" + command.text,
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
@@ -263,13 +253,8 @@ bool CCfgwrightDoc::OpenDocumentFile(const std::string& path) {
         m_platform.ShowMessage("Couldn't open the file\n" + path, Mb::Ok | Mb::IconStop);
         return false;
     }
-    m_strCfgFile = path;
-    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", path)) {
-        m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
-    }
-    SetPathName(path, true);
-    m_bModified = false;
-    NotifyStateChanged();
+    RememberOpened(path);
+    SetModifiedFlag(false);
     UpdateAllViews(HINT_RELOAD);
     return true;
 }
@@ -294,29 +279,18 @@ bool CCfgwrightDoc::SaveModified() {
     if (!m_bModified) {
         return true;
     }
-    const std::string name = m_strPathName.empty() ? m_strTitle : m_strPathName;
+    const std::string name = m_strCfgFile.empty() ? GetTitle() : m_strCfgFile;
     switch (m_platform.ShowMessage("Save changes to " + name + "?", Mb::YesNoCancel)) {
         case Id::Yes:
-            break;
+            return WriteConfigFile();
         case Id::No:
             return true;
         default:
             return false;
     }
-    if (m_strPathName.empty()) {
-        return OnFileSaveAs();
-    }
-    UpdateAllViews(HINT_COMMIT);
-    if (!WriteTo(m_strPathName)) {
-        return false;
-    }
-    m_strCfgFile = m_strPathName;
-    SetModifiedFlag(false);
-    return true;
 }
 
 void CCfgwrightDoc::LoadLastEdited(const std::string& path) {
-    m_strCfgFile = path;
     SetPathName(path, true);
     ReadConfigFile(path, m_table);
 }

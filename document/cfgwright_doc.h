@@ -40,7 +40,6 @@ public:
 
     // Rebuilds the table from the defaults file; on failure the table stays as it was.
     LoadResult LoadDefaults();
-    const std::filesystem::path& DefaultsFile() const { return m_defaultsFile; }
 
     // The settings table and its accessors.
     const SettingsTable& Table() const { return m_table; }
@@ -67,10 +66,10 @@ public:
     const std::string& CfgFile() const { return m_strCfgFile; }
     // The title: "Untitled" for a new document, else the config file's bare name. Run Quake2
     // passes it to the server after "+exec".
-    const std::string& GetTitle() const { return m_strTitle; }
-    void SetTitle(std::string title);
-    const std::string& GetPathName() const { return m_strPathName; }
-    // Sets the path name and puts it at the top of the recent-file list when asked.
+    std::string GetTitle() const;
+    // The path name is the config file's full path.
+    const std::string& GetPathName() const { return m_strCfgFile; }
+    // Names the document's file and puts it at the top of the recent-file list when asked.
     void SetPathName(std::string path, bool addToRecentFiles);
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
@@ -101,21 +100,18 @@ public:
     void LoadLastEdited(const std::string& path);
 
 private:
-    bool WriteTo(const std::string& path);
     std::optional<FileDialogResult> AskConfigFile(bool open);
-    bool ConfirmDiscardOrSave(unsigned buttons);
+    bool ReloadDefaults();
+    void RememberOpened(const std::string& path);
     void RemoveRecentFile(const std::string& path);
     void WriteRecentFiles(const std::vector<std::string>& files);
     void NotifyStateChanged();
-    void ShowDefaultsFailure(LoadResult result);
 
     Platform& m_platform;
     const CDirectories& m_directories;
     std::filesystem::path m_defaultsFile;
     SettingsTable m_table;
     std::string m_strCfgFile;
-    std::string m_strTitle = "Untitled";
-    std::string m_strPathName;
     bool m_bModified = false;
     std::vector<CDocumentObserver*> m_observers;
 };

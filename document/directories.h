@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
+#include "platform/platform.h"
 #include "store/server_command.h"
 
 struct CDirectories {
@@ -23,3 +25,10 @@ struct CDirectories {
         ModDirectory = GameDirectory + Separator + "skarrow" + Separator;
     }
 };
+
+// The game executable named in the profile. An empty name could start nothing: it means the
+// usual executable, like an absent one.
+inline std::string ReadGameExecutable(Platform& platform) {
+    std::string name = platform.GetProfileString(kSettingsSection, "Quake2Exe", "");
+    return name.empty() ? std::string(kDefaultGameExecutable) : name;
+}

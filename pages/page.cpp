@@ -26,6 +26,10 @@ const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
     std::abort();
 }
 
+[[noreturn]] void WrongKind(int page, int control, const char* kind) {
+    PageFault(page, "control " + std::to_string(control) + " is no " + kind);
+}
+
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -233,8 +237,7 @@ void CPage::BindControls() {
             case FieldKind::Text: {
                 auto* edit = qobject_cast<QLineEdit*>(binding.control);
                 if (edit == nullptr) {
-                    PageFault(m_nTemplate,
-                              "control " + std::to_string(field.control) + " is no edit box");
+                    WrongKind(m_nTemplate, field.control, "edit box");
                 }
                 if (const auto* chars = std::get_if<MaxChars>(&field.limit)) {
                     const int limit = chars->count;
@@ -248,14 +251,12 @@ void CPage::BindControls() {
             }
             case FieldKind::Check:
                 if (qobject_cast<QAbstractButton*>(binding.control) == nullptr) {
-                    PageFault(m_nTemplate,
-                              "control " + std::to_string(field.control) + " is no check box");
+                    WrongKind(m_nTemplate, field.control, "check box");
                 }
                 break;
             case FieldKind::List:
                 if (qobject_cast<QComboBox*>(binding.control) == nullptr) {
-                    PageFault(m_nTemplate,
-                              "control " + std::to_string(field.control) + " is no list");
+                    WrongKind(m_nTemplate, field.control, "list");
                 }
                 break;
             case FieldKind::Radio:
@@ -267,14 +268,12 @@ void CPage::BindControls() {
                     binding.radios.push_back(button);
                 }
                 if (binding.radios.empty()) {
-                    PageFault(m_nTemplate,
-                              "control " + std::to_string(field.control) + " is no radio button");
+                    WrongKind(m_nTemplate, field.control, "radio button");
                 }
                 break;
             case FieldKind::TrackBar:
                 if (qobject_cast<QAbstractSlider*>(binding.control) == nullptr) {
-                    PageFault(m_nTemplate,
-                              "control " + std::to_string(field.control) + " is no track bar");
+                    WrongKind(m_nTemplate, field.control, "track bar");
                 }
                 break;
         }
