@@ -18,6 +18,8 @@ enum class WriteResult {
 // every byte was written and the file closed. On failure the target is untouched and no
 // temporary file is left behind. A target that is a symbolic link has the file it points to
 // replaced, and a replaced file keeps its permissions.
+// An existing file in a folder that takes no new file is written in place instead, every step
+// checked; only there can a failed write leave the target cut short.
 WriteResult WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
 
 // A short description of a failed write, for messages.

@@ -62,6 +62,16 @@ float ParseLeadingFloat(std::string_view text) {
     return static_cast<float>(negative ? -value : value);
 }
 
+std::string_view Unquoted(std::string_view value) {
+    if (value == "\"") {
+        return {};
+    }
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 std::string FormatInt(int number) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
@@ -89,17 +99,14 @@ int SettingsTable::FindSetting(std::string_view name) const {
     return -1;
 }
 
-int SettingsTable::GetSettingString(std::string_view name, std::string& out, int raw) const {
+int SettingsTable::GetSettingString(std::string_view name, std::string& out,
+                                    StringForm form) const {
     const int position = FindSetting(name);
     if (position < 0) {
         return -1;
     }
     const std::string& value = m_entries[static_cast<std::size_t>(position)].value;
-    if (raw == 1) {
-        out = value;
-    } else {
-        out = value.size() < 2 ? std::string() : value.substr(1, value.size() - 2);
-    }
+    out = form == StringForm::Raw ? std::string_view(value) : Unquoted(value);
     return 0;
 }
 
@@ -114,8 +121,8 @@ float SettingsTable::GetSettingFloat(std::string_view name) const {
                         : ParseLeadingFloat(m_entries[static_cast<std::size_t>(position)].value);
 }
 
-int SettingsTable::SetSettingString(std::string_view name, std::string_view text, int raw) {
-    if (raw != 0) {
+int SettingsTable::SetSettingString(std::string_view name, std::string_view text, StringForm form) {
+    if (form == StringForm::Raw) {
         return SetSettingRaw(name, text);
     }
     std::string quoted;

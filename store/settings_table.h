@@ -20,6 +20,9 @@ struct SettingEntry {
     friend bool operator==(const SettingEntry&, const SettingEntry&) = default;
 };
 
+// How a string value is kept in the table: as it is, or inside a pair of double quotes.
+enum class StringForm { Quoted = 0, Raw = 1 };
+
 // Entries in defaults-file order. The last two are MASTER and MAP (the loader makes sure of
 // it); the config writer takes the master server and the start map from those positions.
 // Lookups compare names byte by byte over the whole string and return the first match; the
@@ -36,10 +39,10 @@ public:
     // Position of the first entry named `name`, or -1.
     int FindSetting(std::string_view name) const;
 
-    // Raw flag 1: `out` = the value. Any other flag: the value without its first and last
-    // character (the enclosing quotes of a quoted string; an empty string when the value is
-    // shorter than two characters). Returns 0, or -1 and leaves `out` alone when absent.
-    int GetSettingString(std::string_view name, std::string& out, int raw) const;
+    // Raw: `out` = the value. Quoted: the value without its enclosing double quotes when it has
+    // a pair, else the whole value (people write "set hostname Frag" by hand); a lone quote
+    // reads as an empty string. Returns 0, or -1 and leaves `out` alone when absent.
+    int GetSettingString(std::string_view name, std::string& out, StringForm form) const;
 
     // The leading decimal integer of the value (leading blanks and a sign allowed, 0 when the
     // value does not start with a number); -1 when absent. Numbers up to 4294967295 wrap to
@@ -50,8 +53,8 @@ public:
     // value does not start with a number); -1.0 when absent.
     float GetSettingFloat(std::string_view name) const;
 
-    // Raw flag not 0: value = text. Raw flag 0: value = text in double quotes. 1 stored, 0 absent.
-    int SetSettingString(std::string_view name, std::string_view text, int raw);
+    // Raw: value = text. Quoted: value = text in double quotes. 1 stored, 0 absent.
+    int SetSettingString(std::string_view name, std::string_view text, StringForm form);
     // value = text, verbatim. 1 stored, 0 absent.
     int SetSettingRaw(std::string_view name, std::string_view text);
     // value = the number in decimal. 1 stored, 0 absent.
@@ -66,6 +69,8 @@ private:
 };
 
 // Text helpers shared by the accessors, the readers and the pages.
+// A value read in quoted form: without its enclosing pair of double quotes, if it has one.
+std::string_view Unquoted(std::string_view value);
 int ParseLeadingInt(std::string_view text);
 float ParseLeadingFloat(std::string_view text);
 std::string FormatInt(int number);

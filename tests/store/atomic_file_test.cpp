@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -53,5 +58,46 @@ TEST(AtomicFileTest, FailuresLeaveTheOldFileWhole) {
     EXPECT_EQ(WriteFileAtomically(dir / "no" / "such" / "dir.cfg", "new"),
               WriteResult::kCannotCreate);
 }
+
+#ifndef _WIN32
+// The saves a user who may write the file but not its folder makes. Root may write anywhere,
+// so a test run as root makes them as the unprivileged user "nobody", which it gives the file.
+WriteResult SaveWithoutFolderRights(const fs::path& file, std::string_view content) {
+    if (geteuid() != 0) {
+        return WriteFileAtomically(file, content);
+    }
+    constexpr uid_t kNobody = 65534;
+    if (fs::exists(file) && chown(file.c_str(), kNobody, kNobody) != 0) {
+        return WriteResult::kWriteFailed;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+        _exit(dropped ? static_cast<int>(WriteFileAtomically(file, content)) : 99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 99
+               ? static_cast<WriteResult>(WEXITSTATUS(status))
+               : WriteResult::kWriteFailed;
+}
+
+TEST(AtomicFileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    WriteFile(shared / "server.cfg", "old and longer");
+    fs::permissions(shared / "server.cfg", fs::perms(0644));
+    fs::permissions(shared, fs::perms(0555));
+
+    ASSERT_EQ(SaveWithoutFolderRights(shared / "server.cfg", "new"), WriteResult::kOk);
+    EXPECT_EQ(ReadFile(shared / "server.cfg"), "new");
+    EXPECT_EQ(fs::status(shared / "server.cfg").permissions(), fs::perms(0644));
+    // A new file can't be made there at all.
+    EXPECT_EQ(SaveWithoutFolderRights(shared / "other.cfg", "new"), WriteResult::kCannotCreate);
+    EXPECT_TRUE(OnlyFileIn(shared, "server.cfg"));
+}
+#endif
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(ConfigReaderTest, EachLineKindStoresWhatItShould) {
     };
     for (const auto& c : cases) {
         std::string value;
-        Read(std::string(c.line) + "\n").GetSettingString(c.name, value, 1);
+        Read(std::string(c.line) + "\n").GetSettingString(c.name, value, StringForm::Raw);
         EXPECT_EQ(value, c.value) << "line \"" << c.line << "\"";
     }
 }

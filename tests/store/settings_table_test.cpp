@@ -30,42 +30,44 @@ TEST(SettingsTableTest, AbsentNamesReadAsMinusOneAndStoreNothing) {
     SettingsTable table = SmallTable();
     const SettingsTable before = table;
     std::string out = "untouched";
-    EXPECT_EQ(table.GetSettingString("nosuch", out, 1), -1);
+    EXPECT_EQ(table.GetSettingString("nosuch", out, StringForm::Raw), -1);
     EXPECT_EQ(out, "untouched");
     EXPECT_EQ(table.GetSettingInt("nosuch"), -1);
     EXPECT_EQ(table.GetSettingFloat("nosuch"), -1.0f);
     EXPECT_EQ(table.SetSettingInt("nosuch", 5), 0);
     EXPECT_EQ(table.SetSettingFloat("nosuch", 5.0f), 0);
-    EXPECT_EQ(table.SetSettingString("nosuch", "x", 0), 0);
+    EXPECT_EQ(table.SetSettingString("nosuch", "x", StringForm::Quoted), 0);
     EXPECT_EQ(table.SetSettingRaw("nosuch", "x"), 0);
     EXPECT_EQ(table, before);
 }
 
-TEST(SettingsTableTest, StringsAreQuotedOrRawAsTheFlagsSay) {
+TEST(SettingsTableTest, StringsAreQuotedOrRawAsTheFormSays) {
     SettingsTable table = SmallTable();
     std::string out;
-    ASSERT_EQ(table.SetSettingString("hostname", "abc", 0), 1);
+    ASSERT_EQ(table.SetSettingString("hostname", "abc", StringForm::Quoted), 1);
     EXPECT_EQ(table.At(1).value, "\"abc\"");
-    ASSERT_EQ(table.GetSettingString("hostname", out, 0), 0);
+    ASSERT_EQ(table.GetSettingString("hostname", out, StringForm::Quoted), 0);
     EXPECT_EQ(out, "abc");
-    ASSERT_EQ(table.GetSettingString("hostname", out, 1), 0);
+    ASSERT_EQ(table.GetSettingString("hostname", out, StringForm::Raw), 0);
     EXPECT_EQ(out, "\"abc\"");
-    // Every flag but 0 stores raw; only 1 reads raw.
-    table.SetSettingString("hostname", "raw text", 2);
+    table.SetSettingString("hostname", "raw text", StringForm::Raw);
     EXPECT_EQ(table.At(1).value, "raw text");
-    table.GetSettingString("hostname", out, 2);
-    EXPECT_EQ(out, "aw tex");
 }
 
-TEST(SettingsTableTest, UnquotedReadDropsFirstAndLastCharacterWhateverTheyAre) {
+// Hand-written configs leave out the quotes of single words: only an enclosing pair is dropped.
+TEST(SettingsTableTest, QuotedReadDropsOnlyAnEnclosingPairOfQuotes) {
     const struct {
         const char* stored;
         const char* read;
-    } cases[] = {{"20", ""}, {"120", "2"}, {"\"a\"b\"", "a\"b"}, {"x", ""}, {"", ""}};
+    } cases[] = {{"Frag", "Frag"},     {"\"Frag\"", "Frag"},
+                 {"20", "20"},         {"\"a\"b\"", "a\"b"},
+                 {"\"open", "\"open"}, {"close\"", "close\""},
+                 {"\"", ""},           {"\"\"", ""},
+                 {"x", "x"},           {"", ""}};
     for (const auto& c : cases) {
         SettingsTable table({{"v", c.stored}, {"MASTER", ""}, {"MAP", ""}});
         std::string out = "old";
-        table.GetSettingString("v", out, 0);
+        table.GetSettingString("v", out, StringForm::Quoted);
         EXPECT_EQ(out, c.read) << "stored " << c.stored;
     }
 }
@@ -135,9 +137,9 @@ TEST(SettingsTableTest, NumbersAreWrittenInTheCLocale) {
 TEST(SettingsTableTest, ValuesAreKeptWholeAtAnyLength) {
     SettingsTable table = SmallTable();
     const std::string longText(5000, 'x');
-    ASSERT_EQ(table.SetSettingString("hostname", longText, 0), 1);
+    ASSERT_EQ(table.SetSettingString("hostname", longText, StringForm::Quoted), 1);
     std::string out;
-    table.GetSettingString("hostname", out, 0);
+    table.GetSettingString("hostname", out, StringForm::Quoted);
     EXPECT_EQ(out, longText);
 }
 

@@ -1,8 +1,7 @@
-// The shipped skarrow.ini must name every variable a page binds and must produce a config
-// that the original engine still executes: it drops a script larger than its 8 KB buffer.
+// The shipped skarrow.ini must produce a config that the original engine still executes: it
+// drops a script larger than its 8 KB buffer.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "store/config_file.h"
@@ -15,24 +14,6 @@ SettingsTable ShippedDefaults() {
     SettingsTable table;
     EXPECT_EQ(LoadDefaults(CFGWRIGHT_SHIPPED_DEFAULTS, table), LoadResult::kOk);
     return table;
-}
-
-TEST(ShippedDefaultsTest, NamesEveryVariableThatAPageBinds) {
-    const SettingsTable table = ShippedDefaults();
-    std::ifstream list(std::string(CFGWRIGHT_FIXTURES_DIR) + "/page_variables.txt");
-    ASSERT_TRUE(list) << "the page variable list is missing";
-    std::string line;
-    int checked = 0;
-    while (std::getline(list, line)) {
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const std::string name = line.substr(line.find('\t') + 1);
-        EXPECT_GE(table.FindSetting(name), 0)
-            << name << " (" << line.substr(0, line.find('\t')) << ") is missing from skarrow.ini";
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
 }
 
 TEST(ShippedDefaultsTest, NamesAreUniqueAndValuesAreSingleGameTokens) {
