@@ -5,10 +5,10 @@
 namespace {
 
 constexpr const PageDescription* kPages[] = {
-    &kGeneralSettings,    &kServerParams1Settings, &kServerParams2Settings, &kLoggingSettings,
-    &kMatchSettings,      &kQualifierSettings,     &kTeamplaySettings,      &kVotingSettings,
-    &kHookSettings,       &kDemoSettings,          &kMapRotationSettings,   &kItemWeaponSettings,
-    &kWeaponInitsSettings, &kBotsSettings,         &kRunesSettings,
+    &kGeneralSettings,     &kServerParams1Settings, &kServerParams2Settings, &kLoggingSettings,
+    &kMatchSettings,       &kQualifierSettings,     &kTeamplaySettings,      &kVotingSettings,
+    &kHookSettings,        &kDemoSettings,          &kMapRotationSettings,   &kItemWeaponSettings,
+    &kWeaponInitsSettings, &kBotsSettings,          &kRunesSettings,
 };
 
 }  // namespace

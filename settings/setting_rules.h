@@ -32,8 +32,8 @@ std::string SettingValueText(const SettingDescription& setting, const SettingVal
 // when the text is no number, breaks the setting's limit, or is a value the game can't read.
 // A number that parsed is kept in `value` even when out of range; text that is no number
 // leaves `value` as it was. Blanks around a number are allowed.
-std::optional<std::string> ReadSettingText(const SettingDescription& setting,
-                                           std::string_view text, SettingValue& value);
+std::optional<std::string> ReadSettingText(const SettingDescription& setting, std::string_view text,
+                                           SettingValue& value);
 
 // Why the game can't read `tableValue` as the value of a "set" line, or nothing when it can:
 // a double quote other than an enclosing pair, a ';' outside quotes (the server would run what
