@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/setting_rules.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
@@ -19,7 +20,8 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli [--defaults FILE] write OUT [--from CONFIG]... [--set NAME=VALUE]...\n"
     "                [--header TEXT]\n"
     "      Loads the defaults, reads each CONFIG in order, stores each --set value as typed,\n"
-    "      and writes OUT as a server config file.\n"
+    "      and writes OUT as a server config file. A value the game can't read (a \" other than\n"
+    "      an enclosing pair, a ; outside quotes, a line break) is refused.\n"
     "  cfgwright-cli --help\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -134,6 +136,11 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         }
     }
     for (const auto& [name, value] : options.sets) {
+        // The value goes into the file as typed, so it must be one the game reads as one value.
+        if (const std::optional<std::string> problem = UnreadableValueProblem(value)) {
+            err << "cfgwright-cli: --set " << name << ": " << *problem << "\n";
+            return kExitUsage;
+        }
         if (table.SetSettingRaw(name, value) == 0) {
             err << "cfgwright-cli: the defaults hold no variable named \"" << name << "\"\n";
             return kExitUsage;

@@ -36,10 +36,31 @@ LoadResult CCfgwrightDoc::LoadDefaults() {
 bool CCfgwrightDoc::ReloadDefaults() {
     const LoadResult loaded = LoadDefaults();
     if (loaded != LoadResult::kOk) {
-        m_platform.ShowMessage(DefaultsErrorText(loaded, m_defaultsFile), Mb::Ok | Mb::IconStop);
+        ShowDefaultsError(loaded);
         return false;
     }
     return true;
+}
+
+void CCfgwrightDoc::ShowDefaultsError(LoadResult result) {
+    m_platform.ShowMessage(DefaultsErrorText(result, m_defaultsFile), Mb::Ok | Mb::IconStop);
+}
+
+// Reads a config over a fresh copy of the defaults, so that no value of the file before (a
+// password least of all) passes into this one. The table is replaced only when both were read;
+// defaults that can't be used are told here, an unreadable config is left to the caller.
+CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& path) {
+    SettingsTable table;
+    const LoadResult loaded = ::LoadDefaults(m_defaultsFile, table);
+    if (loaded != LoadResult::kOk) {
+        ShowDefaultsError(loaded);
+        return OpenResult::kNoDefaults;
+    }
+    if (ReadConfigFile(path, table) != 0) {
+        return OpenResult::kCannotRead;
+    }
+    m_table = std::move(table);
+    return OpenResult::kOpened;
 }
 
 std::string CCfgwrightDoc::GetTitle() const {
@@ -112,10 +133,13 @@ void CCfgwrightDoc::RemoveObserver(CDocumentObserver* observer) {
     std::erase(m_observers, observer);
 }
 
-void CCfgwrightDoc::UpdateAllViews(int hint) {
+bool CCfgwrightDoc::UpdateAllViews(UpdateHint hint) {
     for (CDocumentObserver* observer : std::vector(m_observers)) {
-        observer->OnUpdate(hint);
+        if (!observer->OnUpdate(hint)) {
+            return false;
+        }
     }
+    return true;
 }
 
 void CCfgwrightDoc::NotifyStateChanged() {
@@ -161,9 +185,14 @@ void CCfgwrightDoc::OnFileOpen() {
     if (!chosen) {
         return;
     }
-    if (ReadConfigFile(chosen->fullPath, m_table) != 0) {
-        m_platform.ShowMessage("Couldnt open file! Duh?", Mb::Ok);
-        return;
+    switch (ReadOverDefaults(chosen->fullPath)) {
+        case OpenResult::kNoDefaults:
+            return;
+        case OpenResult::kCannotRead:
+            m_platform.ShowMessage("Couldnt open file! Duh?", Mb::Ok);
+            return;
+        case OpenResult::kOpened:
+            break;
     }
     RememberOpened(chosen->fullPath);
     UpdateAllViews(HINT_RELOAD);
@@ -173,7 +202,11 @@ bool CCfgwrightDoc::WriteConfigFile() {
     if (m_strCfgFile.empty()) {
         return OnFileSaveAs();
     }
-    UpdateAllViews(HINT_COMMIT);
+    // A page that refuses one of its values has told the user and holds the focus; the file
+    // keeps what it had, and the document stays modified.
+    if (!UpdateAllViews(HINT_COMMIT)) {
+        return false;
+    }
     const std::string header =
         m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
     const std::string content = FormatConfigFile(m_table, header, LocalTimeNow());
@@ -211,8 +244,7 @@ void CCfgwrightDoc::RunServer() {
                                    Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
             return;
         }
-        OnFileSaveAs();
-        if (m_strCfgFile.empty()) {
+        if (!OnFileSaveAs()) {
             return;
         }
     }
@@ -224,7 +256,11 @@ void CCfgwrightDoc::RunServer() {
             case Id::Cancel:
                 return;
             case Id::Yes:
-                WriteConfigFile();
+                // A save that did not happen (a page refused a value, the write failed) has
+                // been told; the server must not start with the stale file.
+                if (!WriteConfigFile()) {
+                    return;
+                }
                 break;
             case Id::No:
                 break;
@@ -248,15 +284,22 @@ void CCfgwrightDoc::RunServer() {
     }
 }
 
-bool CCfgwrightDoc::OpenDocumentFile(const std::string& path) {
-    if (ReadConfigFile(path, m_table) != 0) {
+CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
+    const OpenResult result = ReadOverDefaults(path);
+    if (result == OpenResult::kCannotRead) {
         m_platform.ShowMessage("Couldn't open the file\n" + path, Mb::Ok | Mb::IconStop);
-        return false;
+    }
+    if (result != OpenResult::kOpened) {
+        return result;
     }
     RememberOpened(path);
     SetModifiedFlag(false);
     UpdateAllViews(HINT_RELOAD);
-    return true;
+    return result;
+}
+
+bool CCfgwrightDoc::OpenDocumentFile(const std::string& path) {
+    return OpenFile(path) == OpenResult::kOpened;
 }
 
 bool CCfgwrightDoc::OpenRecentFile(int index) {
@@ -268,11 +311,12 @@ bool CCfgwrightDoc::OpenRecentFile(int index) {
     if (!SaveModified()) {
         return false;
     }
-    if (!OpenDocumentFile(path)) {
+    const OpenResult result = OpenFile(path);
+    // Only a file that can't be read leaves the list; missing defaults are no fault of the file.
+    if (result == OpenResult::kCannotRead) {
         RemoveRecentFile(path);
-        return false;
     }
-    return true;
+    return result == OpenResult::kOpened;
 }
 
 bool CCfgwrightDoc::SaveModified() {
@@ -291,6 +335,7 @@ bool CCfgwrightDoc::SaveModified() {
 }
 
 void CCfgwrightDoc::LoadLastEdited(const std::string& path) {
-    SetPathName(path, true);
-    ReadConfigFile(path, m_table);
+    if (ReadOverDefaults(path) != OpenResult::kNoDefaults) {
+        SetPathName(path, true);
+    }
 }

@@ -14,8 +14,9 @@
 #include "store/settings_table.h"
 
 // Update hints: the pages reload from the table, or store their pending edits into it.
-inline constexpr int HINT_RELOAD = 69;
-inline constexpr int HINT_COMMIT = 96;
+enum class UpdateHint { Reload = 69, Commit = 96 };
+inline constexpr UpdateHint HINT_RELOAD = UpdateHint::Reload;
+inline constexpr UpdateHint HINT_COMMIT = UpdateHint::Commit;
 
 // The number of files on the recent-file list.
 inline constexpr int kRecentFileCount = 4;
@@ -25,7 +26,8 @@ inline constexpr int kRecentFileCount = 4;
 class CDocumentObserver {
 public:
     virtual ~CDocumentObserver() = default;
-    virtual void OnUpdate(int hint) = 0;
+    // False when the view refused a commit: a page holds a value that does not pass its check.
+    virtual bool OnUpdate(UpdateHint hint) = 0;
     virtual void OnDocumentStateChanged() {}
 };
 
@@ -44,13 +46,13 @@ public:
     // The settings table and its accessors.
     const SettingsTable& Table() const { return m_table; }
     int FindSetting(std::string_view name) const { return m_table.FindSetting(name); }
-    int GetSettingString(std::string_view name, std::string& out, int raw) const {
-        return m_table.GetSettingString(name, out, raw);
+    int GetSettingString(std::string_view name, std::string& out, StringForm form) const {
+        return m_table.GetSettingString(name, out, form);
     }
     int GetSettingInt(std::string_view name) const { return m_table.GetSettingInt(name); }
     float GetSettingFloat(std::string_view name) const { return m_table.GetSettingFloat(name); }
-    int SetSettingString(std::string_view name, std::string_view text, int raw) {
-        return m_table.SetSettingString(name, text, raw);
+    int SetSettingString(std::string_view name, std::string_view text, StringForm form) {
+        return m_table.SetSettingString(name, text, form);
     }
     int SetSettingRaw(std::string_view name, std::string_view text) {
         return m_table.SetSettingRaw(name, text);
@@ -78,7 +80,8 @@ public:
 
     void AddObserver(CDocumentObserver* observer);
     void RemoveObserver(CDocumentObserver* observer);
-    void UpdateAllViews(int hint);
+    // False when a view refused the hint; the views after it do not hear it.
+    bool UpdateAllViews(UpdateHint hint);
 
     // File commands.
     void OnFileNew();
@@ -96,12 +99,18 @@ public:
     // changes were to be saved and could not be.
     bool SaveModified();
     // Reads the last edited config at start-up: the document takes its name and title whether
-    // or not it can be read; no hint is sent and the modified flag stays as it is.
+    // or not it can be read (not when the defaults can't be); no hint is sent and the modified
+    // flag stays as it is.
     void LoadLastEdited(const std::string& path);
 
 private:
+    enum class OpenResult { kOpened, kNoDefaults, kCannotRead };
+
     std::optional<FileDialogResult> AskConfigFile(bool open);
     bool ReloadDefaults();
+    void ShowDefaultsError(LoadResult result);
+    OpenResult ReadOverDefaults(const std::string& path);
+    OpenResult OpenFile(const std::string& path);
     void RememberOpened(const std::string& path);
     void RemoveRecentFile(const std::string& path);
     void WriteRecentFiles(const std::vector<std::string>& files);

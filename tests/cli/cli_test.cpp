@@ -89,6 +89,38 @@ TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
     }
 }
 
+// A value goes into the file as typed: one the game would cut short, or split into a second
+// console command, is refused before anything is written.
+TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
+    const std::string out = (m_dir / "out.cfg").string();
+    const struct {
+        const char* assignment;
+        const char* refusedFor;  // the character named in the message, or nothing when accepted
+        const char* line;        // the line written when accepted
+    } cases[] = {
+        {"hostname=\"My DM\"", nullptr, "set hostname \"My DM\"\n"},
+        {"hostname=\"a;b\"", nullptr, "set hostname \"a;b\"\n"},
+        {"hostname=\"a\"b\"", "\"", nullptr},
+        {"MASTER=a;quit", ";", nullptr},
+        {"hostname=a\nquit", "line break", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(out);
+        const CliRun run = Cli({"write", out, "--set", c.assignment});
+        if (c.refusedFor == nullptr) {
+            EXPECT_EQ(run.status, 0) << c.assignment << ": " << run.err;
+            EXPECT_NE(ReadFile(out).find(c.line), std::string::npos) << c.assignment;
+            continue;
+        }
+        const std::string assignment = c.assignment;
+        const std::string name = assignment.substr(0, assignment.find('='));
+        EXPECT_EQ(run.status, 2) << c.assignment;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.refusedFor), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.assignment;
+    }
+}
+
 TEST_F(CliTest, HelpPrintsTheUsage) {
     const CliRun run = Cli({"--help"});
     EXPECT_EQ(run.status, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -18,20 +20,25 @@ class FakeView : public CDocumentObserver {
 public:
     explicit FakeView(CCfgwrightDoc& doc) : m_doc(doc) { doc.AddObserver(this); }
     ~FakeView() override { m_doc.RemoveObserver(this); }
-    void OnUpdate(int hint) override {
+    bool OnUpdate(UpdateHint hint) override {
         hints.push_back(hint);
+        if (hint == HINT_COMMIT && refuseCommit) {
+            return false;
+        }
         if (hint == HINT_COMMIT && pendingTimelimit) {
             m_doc.SetSettingInt("timelimit", *pendingTimelimit);
             pendingTimelimit.reset();
         }
+        return true;
     }
     // An edit on a page: the page is dirty and the document modified.
     void Edit(int timelimit) {
         pendingTimelimit = timelimit;
         m_doc.SetModifiedFlag(true);
     }
-    std::vector<int> hints;
+    std::vector<UpdateHint> hints;
     std::optional<int> pendingTimelimit;
+    bool refuseCommit = false;  // a page holds a value that fails its check
 
 private:
     CCfgwrightDoc& m_doc;
@@ -138,6 +145,25 @@ TEST_F(DocTest, FailedSavesKeepTheOldFileAndTheModifiedFlag) {
     }
 }
 
+// The page that refused a value has told the user and holds the focus; nothing else is said.
+TEST_F(DocTest, ASaveThatAPageRefusesWritesNothing) {
+    SaveAs("server.cfg");
+    const std::string before = ReadFile(Cfg("server.cfg"));
+    m_view.Edit(55);
+    m_view.refuseCommit = true;
+    EXPECT_FALSE(m_doc.WriteConfigFile());
+    EXPECT_EQ(ReadFile(Cfg("server.cfg")), before);
+    EXPECT_TRUE(m_doc.IsModified());
+
+    m_platform.AnswerFileDialog(m_dir / "new.cfg");
+    EXPECT_FALSE(m_doc.OnFileSaveAs());
+    EXPECT_FALSE(fs::exists(Cfg("new.cfg")));
+    m_platform.ExpectMessage("Save changes to " + Cfg("new.cfg") + "?", Mb::YesNoCancel, Id::Yes);
+    EXPECT_FALSE(m_doc.SaveModified()) << "the program must stay open";
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_platform.messages.size(), 1u) << "no \"Couldn't write to file!\"";
+}
+
 TEST_F(DocTest, NewAnsweredNoLoadsTheDefaultsAndForgetsTheName) {
     SaveAs("server.cfg");
     m_doc.SetSettingInt("timelimit", 99);
@@ -170,23 +196,80 @@ TEST_F(DocTest, NewAnsweredYesSavesFirstAndStopsWhenTheSaveDoesNotHappen) {
     EXPECT_EQ(m_doc.GetTitle(), "Untitled");
 }
 
-TEST_F(DocTest, OpenChangesOnlyTheNamedValuesAndRemembersTheFile) {
+TEST_F(DocTest, OpenReadsTheFileOverTheDefaultsAndRemembersIt) {
     WriteFile(Cfg("tl.cfg"), "set timelimit 30\r\nmap base1");
     m_doc.SetSettingInt("fraglimit", 77);
     m_view.Edit(10);
     m_platform.AnswerFileDialog(m_dir / "tl.cfg");
     m_doc.OnFileOpen();
     EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30);
-    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 77);
+    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 20);
     std::string map;
-    m_doc.GetSettingString("MAP", map, 1);
+    m_doc.GetSettingString("MAP", map, StringForm::Raw);
     EXPECT_EQ(map, "base1");
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetTitle(), "tl.cfg");
-    EXPECT_EQ(m_view.hints, std::vector<int>{HINT_RELOAD});
+    EXPECT_EQ(m_view.hints, std::vector<UpdateHint>{HINT_RELOAD});
     EXPECT_EQ(m_platform.profile["Settings/LastEdited"], Cfg("tl.cfg"));
     EXPECT_EQ(m_platform.dialogs.at(0).flags, 0x1406u);
     EXPECT_TRUE(m_platform.dialogs.at(0).open);
+}
+
+TEST_F(DocTest, NoValuePassesFromOneOpenedFileIntoTheNext) {
+    const struct {
+        const char* way;
+        std::function<void(const std::string&)> open;
+    } ways[] = {
+        {"File > Open",
+         [this](const std::string& name) {
+             m_platform.AnswerFileDialog(m_dir / name);
+             m_doc.OnFileOpen();
+         }},
+        {"a recent file or the command line",
+         [this](const std::string& name) { m_doc.OpenDocumentFile(Cfg(name)); }},
+        {"the last edited file at start-up",
+         [this](const std::string& name) { m_doc.LoadLastEdited(Cfg(name)); }},
+    };
+    WriteFile(Cfg("a.cfg"), "set rcon_password secret\nset timelimit 30\n");
+    for (const auto& w : ways) {
+        WriteFile(Cfg("b.cfg"), "set timelimit 40\n");
+        w.open("a.cfg");
+        ASSERT_EQ(m_doc.GetSettingInt("timelimit"), 30) << w.way;
+        w.open("b.cfg");
+        std::string password;
+        m_doc.GetSettingString("rcon_password", password, StringForm::Raw);
+        EXPECT_EQ(password, "none") << w.way;
+        EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 40) << w.way;
+        ASSERT_TRUE(m_doc.WriteConfigFile()) << w.way;
+        const std::string saved = ReadFile(Cfg("b.cfg"));
+        EXPECT_EQ(saved.find("secret"), std::string::npos) << w.way;
+        EXPECT_NE(saved.find("set timelimit 40"), std::string::npos) << w.way;
+    }
+}
+
+TEST_F(DocTest, AnOpenWithoutUsableDefaultsKeepsEverythingAsItWas) {
+    WriteFile(Cfg("other.cfg"), "set fraglimit 5\n");
+    m_doc.SetPathName(Cfg("other.cfg"), true);
+    SaveAs("server.cfg");
+    m_doc.SetSettingInt("timelimit", 90);
+    const std::vector<UpdateHint> hints = m_view.hints;
+    fs::remove(m_dir / "skarrow.ini");
+
+    m_platform.AnswerFileDialog(m_dir / "other.cfg");
+    m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.OnFileOpen();
+    m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    EXPECT_FALSE(m_doc.OpenRecentFile(1));
+    m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.LoadLastEdited(Cfg("other.cfg"));
+
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 90);
+    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 20);
+    EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
+    EXPECT_EQ(m_view.hints, hints);
+    EXPECT_FALSE(m_platform.profile.contains("Settings/LastEdited"));
+    EXPECT_EQ(m_doc.RecentFiles(), (std::vector<std::string>{Cfg("server.cfg"), Cfg("other.cfg")}))
+        << "the file is not at fault";
 }
 
 TEST_F(DocTest, AFailedOpenKeepsThePreviousFile) {
@@ -244,7 +327,7 @@ TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
     m_platform.ExpectMessage("Save changes to " + Cfg("c.cfg") + "?", Mb::YesNoCancel, Id::No);
     ASSERT_TRUE(m_doc.OpenRecentFile(1));
     std::string host;
-    m_doc.GetSettingString("hostname", host, 1);
+    m_doc.GetSettingString("hostname", host, StringForm::Raw);
     EXPECT_EQ(host, "e.cfg");
     EXPECT_EQ(m_doc.CfgFile(), Cfg("e.cfg"));
     EXPECT_FALSE(m_doc.IsModified());
@@ -367,6 +450,29 @@ TEST_F(DocTest, RunWithUnsavedChangesAsksAccordingToTheAnswer) {
         EXPECT_EQ(m_platform.currentDirectory, m_dir.Path().string()) << "No leaves it alone";
         m_doc.SetModifiedFlag(false);
     }
+    EXPECT_TRUE(m_platform.processes.empty());
+}
+
+TEST_F(DocTest, RunStopsWhenTheSaveItAskedForDoesNotHappen) {
+    // A page refuses a value, on a new document and then on one with a name.
+    m_view.refuseCommit = true;
+    m_view.Edit(25);
+    m_platform.ExpectMessage("Operation requires saving to file\n first. Save to file?",
+                             Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    m_platform.AnswerFileDialog(m_dir / "server.cfg");
+    m_doc.RunServer();
+    EXPECT_FALSE(fs::exists(Cfg("server.cfg")));
+    m_platform.ExpectMessage("Save changes to server.cfg?", Mb::YesNoCancel, Id::Yes);
+    m_doc.RunServer();
+
+    // The write fails: the server must not start with the old file.
+    m_view.refuseCommit = false;
+    WriteFile(Cfg("server.cfg"), "old");
+    fs::permissions(Cfg("server.cfg"), fs::perms::owner_read);
+    m_platform.ExpectMessage("Save changes to server.cfg?", Mb::YesNoCancel, Id::Yes);
+    m_platform.ExpectMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop, Id::Ok);
+    m_doc.RunServer();
+    EXPECT_EQ(ReadFile(Cfg("server.cfg")), "old");
     EXPECT_TRUE(m_platform.processes.empty());
 }
 
