@@ -3,20 +3,9 @@
 #include <QVBoxLayout>
 
 #include "app/cfgwright_app.h"
-#include "pages/page_general.h"
+#include "pages/page_registry.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
-
-namespace {
-
-// The tab captions in sheet order.
-constexpr const char* kCaptions[CCfgwrightView::kPageCount] = {
-    "General",      "Server Params I", "Server Params II", "Logging Params", "Match Params",
-    "Qualifier",    "Teamplay - 1v1",  "Voting",           "Hook",           "Demo Recording",
-    "Map Rotation", "Item - Weapon",   "Weapon Inits",     "Gladiator Bots", "Runes",
-};
-
-}  // namespace
 
 CCfgwrightView::CCfgwrightView(CCfgwrightApp& app, QWidget* parent)
     : QWidget(parent), m_app(app), m_doc(*app.Document()) {
@@ -36,12 +25,15 @@ void CCfgwrightView::OnInitialUpdate() {
     layout()->addWidget(m_pSheet);
     QtPlatform& platform = m_app.GetPlatform();
     const CDirectories& directories = m_app.Directories();
-    m_pages[0] = new CPage01(platform, directories);
-    for (int i = 0; i < kPageCount; ++i) {
-        if (m_pages[static_cast<std::size_t>(i)] != nullptr) {
-            m_pSheet->AddPage(m_pages[static_cast<std::size_t>(i)]);
+    for (const PageEntry& entry : PageRegistry()) {
+        CPage* page = entry.create != nullptr ? entry.create(platform, directories) : nullptr;
+        m_pages.push_back(page);
+        if (page != nullptr) {
+            m_pSheet->AddPage(page);
         } else {
-            m_pSheet->AddPlaceholder(QString::fromLatin1(kCaptions[i]));
+            const std::string_view caption = entry.description->caption;
+            m_pSheet->AddPlaceholder(
+                QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
         }
     }
     for (CPage* page : m_pages) {
@@ -55,18 +47,22 @@ void CCfgwrightView::OnInitialUpdate() {
         const std::string lastEdited = platform.GetProfileString(
             kSettingsSection, "LastEdited", directories.ModDirectory + "SinglePlayer.cfg");
         m_doc.LoadLastEdited(lastEdited);
-        m_pages[0]->SyncWithDocument(0);
+        m_pages.front()->SyncWithDocument(SyncDirection::Load);
     }
 }
 
-void CCfgwrightView::OnUpdate(int hint) {
-    if (hint != HINT_RELOAD && hint != HINT_COMMIT) {
-        return;
-    }
-    const int direction = hint == HINT_RELOAD ? 0 : 1;
+bool CCfgwrightView::OnUpdate(UpdateHint hint) {
+    const SyncDirection direction =
+        hint == HINT_RELOAD ? SyncDirection::Load : SyncDirection::Store;
     for (CPage* page : m_pages) {
-        if (page != nullptr) {
-            page->SyncWithDocument(direction);
+        if (page == nullptr) {
+            continue;
+        }
+        if (page->SyncWithDocument(direction) == SyncResult::Refused) {
+            // The page has told the user; its tab shows the value to put right.
+            m_pSheet->QTabWidget::setCurrentWidget(page);
+            return false;
         }
     }
+    return true;
 }

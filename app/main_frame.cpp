@@ -150,6 +150,9 @@ void CMainFrame::CreateToolBar() {
     m_pToolBar->setMovable(true);
     m_pToolBar->setIconSize(QSize(16, 16));
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    // The toolbar can also be hidden from its own context menu: View > Toolbar follows it.
+    connect(m_pToolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR),
+            &QAction::setChecked);
     const struct {
         CommandId id;
         const char* icon;
@@ -256,7 +259,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::OnUpdate(int) {}
+bool CMainFrame::OnUpdate(UpdateHint) {
+    return true;
+}
 
 void CMainFrame::OnDocumentStateChanged() {
     setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral("[*] - Cfgwright"));

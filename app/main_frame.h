@@ -27,7 +27,7 @@ public:
     QAction* Action(CommandId id) const;
     QToolBar* ToolBar() const { return m_pToolBar; }
 
-    void OnUpdate(int hint) override;
+    bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
 
 protected:

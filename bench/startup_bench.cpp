@@ -97,7 +97,7 @@ void BM_HintCommit(benchmark::State& state) {
     CCfgwrightView* view = app.MainFrame()->View();
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < CCfgwrightView::kPageCount; ++i) {
+        for (int i = 0; i < view->PageCount(); ++i) {
             if (CPage* page = view->Page(i)) {
                 page->OnFieldChanged();
             }

@@ -2,9 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -13,36 +18,47 @@
 #include <cstdlib>
 #include <utility>
 
-#include "pages/page_exchange.h"
+#include "pages/hook_color_dialog.h"
 #include "pages/page_paths.h"
+#include "settings/hook_color.h"
 
 namespace {
 
 const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
 
-// A page whose table and form do not match is a fault of the program: it stops at once.
-[[noreturn]] void PageFault(int page, const std::string& what) {
-    qFatal("page %d: %s", page, what.c_str());
-    std::abort();
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-[[noreturn]] void WrongKind(int page, int control, const char* kind) {
-    PageFault(page, "control " + std::to_string(control) + " is no " + kind);
-}
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The characters an edit box accepts: the field's limit, but never fewer than the box holds,
+// The characters an edit box accepts: the setting's limit, but never fewer than the box holds,
 // so that a longer value from the table or a file dialog is shown whole and the user can only
 // shorten it.
 void CapLength(QLineEdit* edit, int limit, qsizetype length) {
     edit->setMaxLength(static_cast<int>(std::max<qsizetype>(limit, length)));
 }
 
+std::string Child(std::string_view variable, std::string_view suffix) {
+    return std::string(variable) + std::string(suffix);
+}
+
 }  // namespace
 
+// The controls bound to one setting, and the value the page holds for it.
+struct CPage::Field {
+    const SettingDescription* setting = nullptr;
+    SettingValue value;
+    QWidget* control = nullptr;             // edit box, check box, list; null for groups
+    std::vector<QAbstractButton*> buttons;  // a radio group's buttons, or a bit set's boxes
+    QAbstractSlider* slider = nullptr;      // a track bar kept in step with the edit box
+};
+
+struct CPage::Enabler {
+    QWidget* target;
+    std::string variable;
+    std::function<bool(int)> condition;
+};
+
+// Mutes the controls' notifications while it lives.
 class CPage::ExchangeScope {
 public:
     explicit ExchangeScope(CPage& page) : m_page(page) { ++m_page.m_nExchanging; }
@@ -54,28 +70,29 @@ private:
     CPage& m_page;
 };
 
-QWidget* FindControl(const QWidget* root, int number) {
-    return root->findChild<QWidget*>(QStringLiteral("id%1").arg(number));
-}
-
-CPage::CPage(int nTemplate, QString caption, const CPageTable& table, Platform& platform,
+CPage::CPage(const PageDescription& description, const PageBehaviour& behaviour, Platform& platform,
              const CDirectories& directories, QWidget* parent)
     : QWidget(parent),
       m_platform(platform),
       m_directories(directories),
-      m_nTemplate(nTemplate),
-      m_strCaption(std::move(caption)),
-      m_table(table) {
-    for (const Field& field : m_table.fields) {
-        m_values.push_back(field.initial);
+      m_description(description),
+      m_behaviour(behaviour) {
+    for (const SettingDescription& setting : m_description.settings) {
+        Field& field = m_fields.emplace_back();
+        field.setting = &setting;
+        field.value = InitialSettingValue(setting);
     }
-    m_loadOrder = Order(m_table.loadOrder);
-    m_storeOrder = m_table.storeOrder.empty() ? m_loadOrder : Order(m_table.storeOrder);
+}
+
+CPage::~CPage() = default;
+
+QString CPage::Caption() const {
+    return FromLatin1(m_description.caption);
 }
 
 void CPage::AttachDocument(CCfgwrightDoc* pDoc) {
     m_pDoc = pDoc;
-    if (m_table.loadsOnAttach) {
+    if (m_behaviour.loading == PageLoading::OnAttach) {
         if (m_pForm == nullptr) {
             BuildForm();
         }
@@ -85,28 +102,30 @@ void CPage::AttachDocument(CCfgwrightDoc* pDoc) {
 
 void CPage::OnInitDialog() {
     m_bInitialized = true;
-    SyncWithDocument(0);
+    SyncWithDocument(SyncDirection::Load);
 }
 
-int CPage::SyncWithDocument(int direction) {
+SyncResult CPage::SyncWithDocument(SyncDirection direction) {
     if (!m_bInitialized) {
-        return 0;
+        return SyncResult::Skipped;
     }
-    if (direction != 1) {
+    if (direction == SyncDirection::Load) {
         const ExchangeScope mute(*this);
-        for (const std::size_t index : m_loadOrder) {
-            LoadField(*m_pDoc, m_table.fields[index], m_values[index]);
+        for (Field& field : m_fields) {
+            LoadSettingValue(m_pDoc->Table(), *field.setting, field.value);
         }
-        LoadUnboundControls();
         UpdateData(false);
     } else if (m_bDirty) {
-        UpdateData(true);
-        for (const std::size_t index : m_storeOrder) {
-            StoreField(*m_pDoc, m_table.fields[index], m_values[index]);
+        if (!UpdateData(true)) {
+            return SyncResult::Refused;
+        }
+        for (const Field& field : m_fields) {
+            m_pDoc->SetSettingRaw(field.setting->name,
+                                  FormatSettingValue(*field.setting, field.value));
         }
         m_bDirty = false;
     }
-    return 1;
+    return SyncResult::Done;
 }
 
 bool CPage::UpdateData(bool bSaveAndValidate) {
@@ -114,20 +133,22 @@ bool CPage::UpdateData(bool bSaveAndValidate) {
         return true;
     }
     const ExchangeScope mute(*this);
-    for (std::size_t index = 0; index < m_table.fields.size(); ++index) {
+    for (Field& field : m_fields) {
         if (!bSaveAndValidate) {
-            WriteControl(index);
+            WriteControl(field);
             continue;
         }
-        if (const std::optional<std::string> error = ReadControl(index)) {
+        if (const std::optional<std::string> error = ReadControl(field)) {
             m_platform.ShowMessage(*error, Mb::Ok | Mb::IconExclamation);
-            QWidget* control = m_bindings[index].control;
-            control->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            field.control->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(field.control)) {
                 edit->selectAll();
             }
             return false;
         }
+    }
+    if (!bSaveAndValidate) {
+        UpdateEnablers();
     }
     return true;
 }
@@ -142,35 +163,38 @@ void CPage::OnSelectionChanged() {
     OnFieldChanged();
 }
 
-QWidget* CPage::Control(int number) const {
-    return m_pForm == nullptr ? nullptr : FindControl(m_pForm, number);
-}
+void CPage::OnBitsChanged(const SettingDescription&) {}
 
-QWidget* CPage::RequireControl(int number) const {
-    QWidget* control = Control(number);
-    if (control == nullptr) {
-        PageFault(m_nTemplate, "no control " + std::to_string(number));
+QWidget* CPage::Control(std::string_view name) const {
+    if (m_pForm == nullptr) {
+        return nullptr;
     }
-    return control;
+    return m_pForm->findChild<QWidget*>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-std::string& CPage::TextValue(std::string_view variable) {
-    return std::get<std::string>(m_values[IndexOf(variable)]);
+const SettingValue& CPage::Value(std::string_view variable) const {
+    return FieldOf(variable).value;
 }
 
-int& CPage::IntValueOfControl(int control) {
-    const auto field = std::find_if(m_table.fields.begin(), m_table.fields.end(),
-                                    [control](const Field& f) { return f.control == control; });
-    if (field == m_table.fields.end()) {
-        PageFault(m_nTemplate, "no field bound to control " + std::to_string(control));
-    }
-    return std::get<int>(m_values[static_cast<std::size_t>(field - m_table.fields.begin())]);
+SettingValue& CPage::MutableValue(std::string_view variable) {
+    return FieldOf(variable).value;
 }
 
-void CPage::OnFocusLost(int number, std::function<void()> handler) {
-    QWidget* control = RequireControl(number);
+void CPage::OnFocusLost(QWidget* control, std::function<void()> handler) {
     control->installEventFilter(this);
     m_focusHandlers[control] = std::move(handler);
+}
+
+void CPage::OnChange(std::string_view variable, std::function<void()> handler) {
+    FieldOf(variable);  // a handler for a setting the page does not have is a fault
+    m_changeHandlers[std::string(variable)] = std::move(handler);
+}
+
+void CPage::EnableWhen(QWidget* target, std::string_view variable,
+                       std::function<bool(int)> condition) {
+    FieldOf(variable);
+    m_enablers.push_back({target, std::string(variable), std::move(condition)});
 }
 
 void CPage::showEvent(QShowEvent* event) {
@@ -178,12 +202,12 @@ void CPage::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
-    if (!m_bInitialized && m_pDoc != nullptr && !m_table.loadsOnAttach) {
+    if (!m_bInitialized && m_pDoc != nullptr && m_behaviour.loading == PageLoading::OnFirstShow) {
         BuildForm();
         OnInitDialog();
     }
-    if (m_table.storesOnShowHide) {
-        SyncWithDocument(1);
+    if (m_behaviour.storing == PageStoring::OnShowHide) {
+        SyncWithDocument(SyncDirection::Store);
     }
 }
 
@@ -191,8 +215,8 @@ void CPage::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Only the page's own hiding stores, as when the sheet changes tabs; a window that closes
     // or is minimised leaves pending edits to the document's commit.
-    if (!event->spontaneous() && isHidden() && m_table.storesOnShowHide) {
-        SyncWithDocument(1);
+    if (!event->spontaneous() && isHidden() && m_behaviour.storing == PageStoring::OnShowHide) {
+        SyncWithDocument(SyncDirection::Store);
     }
 }
 
@@ -212,201 +236,357 @@ bool CPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void CPage::Fault(const std::string& what) const {
+    // A page whose description and form do not match is a fault of the program: it stops at
+    // once, the first time the page is built.
+    qFatal("page %d: %s", m_description.templateId, what.c_str());
+    std::abort();
+}
+
 void CPage::BuildForm() {
     // The form is filled while it is hidden and then shown whole, so that a page built while
     // its tab is already visible shows every control at once.
     m_pForm = new QWidget(this);
     m_pForm->setObjectName(QStringLiteral("form"));
     SetupForm(m_pForm);
-    BindControls();
+    for (Field& field : m_fields) {
+        BindField(field);
+    }
+    for (Field& field : m_fields) {
+        ConnectField(field);
+    }
+    for (const EmptyFieldCheck& check : m_behaviour.emptyFieldChecks) {
+        OnFocusLost(FieldOf(check.variable).control, [this, &check] { CheckNotEmpty(check); });
+    }
+    for (const BrowseButton& button : m_behaviour.browseButtons) {
+        FieldOf(button.variable);
+        Connect(Require<QAbstractButton>(Child(button.variable, "Browse")),
+                &QAbstractButton::clicked, [this, &button] { Browse(button); });
+    }
+    for (const EditButton& button : m_behaviour.editButtons) {
+        FieldOf(button.variable);
+        Connect(Require<QAbstractButton>(Child(button.variable, "Edit")), &QAbstractButton::clicked,
+                [this, &button] { OpenInEditor(button); });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pForm);
     m_pForm->show();
 }
 
-void CPage::BindControls() {
-    m_bindings.resize(m_table.fields.size());
-    for (std::size_t index = 0; index < m_table.fields.size(); ++index) {
-        const Field& field = m_table.fields[index];
-        Binding& binding = m_bindings[index];
-        binding.control = RequireControl(field.control);
-        switch (field.kind) {
-            case FieldKind::Int:
-            case FieldKind::Float:
-            case FieldKind::Text: {
-                auto* edit = qobject_cast<QLineEdit*>(binding.control);
-                if (edit == nullptr) {
-                    WrongKind(m_nTemplate, field.control, "edit box");
-                }
-                if (const auto* chars = std::get_if<MaxChars>(&field.limit)) {
-                    const int limit = chars->count;
-                    CapLength(edit, limit, 0);
-                    connect(edit, &QLineEdit::textChanged, edit,
-                            [edit, limit](const QString& text) {
-                                CapLength(edit, limit, text.size());
-                            });
-                }
-                break;
+// Finds the setting's controls on the form and gives them the texts of its description.
+void CPage::BindField(Field& field) {
+    const SettingDescription& setting = *field.setting;
+    const QString label = FromLatin1(setting.label);
+    QWidget* labelWidget = Control(Child(setting.name, "Label"));
+    switch (setting.kind) {
+        case SettingKind::Check:
+            field.control = Require<QCheckBox>(setting.name);
+            static_cast<QCheckBox*>(field.control)->setText(label);
+            return;
+        case SettingKind::List:
+        case SettingKind::Weapon: {
+            auto* list = Require<QComboBox>(setting.name);
+            list->clear();
+            for (const std::string_view item : setting.items) {
+                list->addItem(FromLatin1(item));
             }
-            case FieldKind::Check:
-                if (qobject_cast<QAbstractButton*>(binding.control) == nullptr) {
-                    WrongKind(m_nTemplate, field.control, "check box");
-                }
-                break;
-            case FieldKind::List:
-                if (qobject_cast<QComboBox*>(binding.control) == nullptr) {
-                    WrongKind(m_nTemplate, field.control, "list");
-                }
-                break;
-            case FieldKind::Radio:
-                for (int number = field.control;; ++number) {
-                    auto* button = qobject_cast<QRadioButton*>(Control(number));
-                    if (button == nullptr) {
-                        break;
-                    }
-                    binding.radios.push_back(button);
-                }
-                if (binding.radios.empty()) {
-                    WrongKind(m_nTemplate, field.control, "radio button");
-                }
-                break;
-            case FieldKind::TrackBar:
-                if (qobject_cast<QAbstractSlider*>(binding.control) == nullptr) {
-                    WrongKind(m_nTemplate, field.control, "track bar");
-                }
-                break;
+            for (const Choice& choice : setting.choices) {
+                list->addItem(FromLatin1(choice.label));
+            }
+            field.control = list;
+            break;
         }
-
-        std::function<void()> handler;
-        if (field.notify == Notify::FieldChanged) {
-            handler = [this] { OnFieldChanged(); };
-        } else if (field.notify == Notify::SelectionChanged) {
-            handler = [this] { OnSelectionChanged(); };
-        } else {
-            continue;
-        }
-        switch (field.kind) {
-            case FieldKind::Int:
-            case FieldKind::Float:
-            case FieldKind::Text:
-                Connect(field.control, &QLineEdit::textChanged, handler);
-                break;
-            case FieldKind::Check:
-                Connect(field.control, &QAbstractButton::clicked, handler);
-                break;
-            case FieldKind::List:
-                Connect(field.control, &QComboBox::currentIndexChanged, handler);
-                break;
-            case FieldKind::Radio:
-                for (std::size_t button = 0; button < binding.radios.size(); ++button) {
-                    Connect(field.control + static_cast<int>(button), &QAbstractButton::clicked,
-                            handler);
+        case SettingKind::Radio:
+        case SettingKind::BitSet: {
+            // A group is given by its buttons, one for each item or bit of the description.
+            const bool radio = setting.kind == SettingKind::Radio;
+            const std::size_t count = radio ? setting.items.size() : setting.bits.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const int suffix = radio ? static_cast<int>(i) : setting.bits[i].bit;
+                auto* button =
+                    Require<QAbstractButton>(Child(setting.name, "_") + std::to_string(suffix));
+                button->setText(FromLatin1(radio ? setting.items[i] : setting.bits[i].label));
+                field.buttons.push_back(button);
+            }
+            if (radio) {
+                // The group's buttons exclude one another, whatever else shares their parent.
+                auto* group = new QButtonGroup(m_pForm);
+                for (QAbstractButton* button : field.buttons) {
+                    button->setAutoExclusive(false);
+                    group->addButton(button);
                 }
-                break;
-            case FieldKind::TrackBar:
-                Connect(field.control, &QAbstractSlider::valueChanged, handler);
-                break;
+                group->setExclusive(true);
+            }
+            field.control = field.buttons.empty() ? nullptr : field.buttons.front();
+            if (field.control == nullptr) {
+                Fault(std::string(setting.name) + " has no buttons");
+            }
+            break;
+        }
+        case SettingKind::Int:
+        case SettingKind::Real:
+        case SettingKind::Text:
+        case SettingKind::HookColor: {
+            auto* edit = Require<QLineEdit>(setting.name);
+            if (const auto* chars = std::get_if<MaxChars>(&setting.limit)) {
+                const int limit = chars->count;
+                CapLength(edit, limit, 0);
+                connect(edit, &QLineEdit::textChanged, edit, [edit, limit](const QString& text) {
+                    CapLength(edit, limit, text.size());
+                });
+            }
+            field.control = edit;
+            field.slider = qobject_cast<QAbstractSlider*>(Control(Child(setting.name, "Slider")));
+            if (field.slider != nullptr) {
+                const auto* range = std::get_if<IntRange>(&setting.limit);
+                if (setting.kind != SettingKind::Int || range == nullptr) {
+                    Fault(std::string(setting.name) + ": a track bar needs a whole-number range");
+                }
+                field.slider->setRange(range->min, range->max);
+            }
+            break;
         }
     }
-
-    for (const EmptyFieldCheck& check : m_table.emptyFieldChecks) {
-        OnFocusLost(m_table.fields[IndexOf(check.variable)].control,
-                    [this, &check] { CheckNotEmpty(check); });
-    }
-    for (const BrowseButton& button : m_table.browseButtons) {
-        Connect(button.button, &QAbstractButton::clicked, [this, &button] { Browse(button); });
-    }
-    for (const EditButton& button : m_table.editButtons) {
-        Connect(button.button, &QAbstractButton::clicked,
-                [this, &button] { OpenInEditor(button); });
+    // The label names the control for the keyboard and for screen readers.
+    if (auto* text = qobject_cast<QLabel*>(labelWidget)) {
+        text->setText(label);
+        text->setBuddy(field.control);
+    } else if (auto* group = qobject_cast<QGroupBox*>(labelWidget)) {
+        group->setTitle(label);
+    } else if (labelWidget == nullptr) {
+        field.control->setAccessibleName(label);
+    } else {
+        Fault(std::string(setting.name) + "Label is neither a label nor a group box");
     }
 }
 
-void CPage::WriteControl(std::size_t index) {
-    const Field& field = m_table.fields[index];
-    const FieldValue& value = m_values[index];
-    const Binding& binding = m_bindings[index];
-    switch (field.kind) {
-        case FieldKind::Int:
-        case FieldKind::Float:
-        case FieldKind::Text: {
-            auto* edit = static_cast<QLineEdit*>(binding.control);
-            const QString text = ToQString(FieldText(value));
-            if (const auto* chars = std::get_if<MaxChars>(&field.limit)) {
-                CapLength(edit, chars->count, text.size());
-            }
-            edit->setText(text);
-            return;
+void CPage::ConnectField(Field& field) {
+    const SettingDescription& setting = *field.setting;
+    std::function<void()> handler;
+    if (const auto own = m_changeHandlers.find(setting.name); own != m_changeHandlers.end()) {
+        handler = own->second;
+    } else if (setting.kind == SettingKind::List || setting.kind == SettingKind::Weapon) {
+        handler = [this] { OnSelectionChanged(); };
+    } else {
+        handler = [this] { OnFieldChanged(); };
+    }
+    const bool enables = std::any_of(m_enablers.begin(), m_enablers.end(),
+                                     [&](const Enabler& e) { return e.variable == setting.name; });
+    auto notify = [this, handler, enables] {
+        handler();
+        if (enables) {
+            UpdateEnablers();
         }
-        case FieldKind::Check:
-            static_cast<QAbstractButton*>(binding.control)->setChecked(std::get<int>(value) != 0);
+    };
+    switch (setting.kind) {
+        case SettingKind::Check:
+            Connect(static_cast<QAbstractButton*>(field.control), &QAbstractButton::clicked,
+                    notify);
             return;
-        case FieldKind::List: {
-            auto* list = static_cast<QComboBox*>(binding.control);
-            const int item = std::get<int>(value);
+        case SettingKind::List:
+        case SettingKind::Weapon:
+            Connect(static_cast<QComboBox*>(field.control), &QComboBox::currentIndexChanged,
+                    notify);
+            return;
+        case SettingKind::Radio:
+            for (QAbstractButton* button : field.buttons) {
+                Connect(button, &QAbstractButton::clicked, notify);
+            }
+            return;
+        case SettingKind::BitSet:
+            for (std::size_t i = 0; i < field.buttons.size(); ++i) {
+                QAbstractButton* box = field.buttons[i];
+                const int bit = setting.bits[i].bit;
+                Connect(box, &QAbstractButton::clicked,
+                        [this, &field, box, bit] { OnBitClicked(field, bit, box->isChecked()); });
+            }
+            return;
+        case SettingKind::Int:
+        case SettingKind::Real:
+        case SettingKind::Text:
+        case SettingKind::HookColor:
+            break;
+    }
+    auto* edit = static_cast<QLineEdit*>(field.control);
+    Connect(edit, &QLineEdit::textChanged, notify);
+    if (field.slider != nullptr) {
+        QAbstractSlider* slider = field.slider;
+        // The track bar writes its position into the edit box, whose change marks the page
+        // dirty; a number typed within the track bar's range moves it.
+        Connect(slider, &QAbstractSlider::valueChanged,
+                [edit, slider] { edit->setText(QString::number(slider->value())); });
+        connect(edit, &QLineEdit::textChanged, slider, [slider](const QString& text) {
+            bool ok = false;
+            const int number = text.trimmed().toInt(&ok);
+            if (ok && number >= slider->minimum() && number <= slider->maximum()) {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(number);
+            }
+        });
+    }
+    if (setting.kind == SettingKind::HookColor) {
+        Connect(Require<QAbstractButton>(Child(setting.name, "Choose")), &QAbstractButton::clicked,
+                [this, &field] { ChooseHookColor(field); });
+        OnFocusLost(edit, [this, &field] { CheckHookColor(field); });
+    }
+}
+
+void CPage::WriteControl(Field& field) {
+    const SettingDescription& setting = *field.setting;
+    switch (setting.kind) {
+        case SettingKind::Check:
+            static_cast<QAbstractButton*>(field.control)
+                ->setChecked(std::get<int>(field.value) != 0);
+            return;
+        case SettingKind::List: {
+            auto* list = static_cast<QComboBox*>(field.control);
+            const int item = std::get<int>(field.value);
             list->setCurrentIndex(item >= 0 && item < list->count() ? item : -1);
             return;
         }
-        case FieldKind::Radio: {
-            const int checked = std::get<int>(value);
-            for (std::size_t button = 0; button < binding.radios.size(); ++button) {
-                QRadioButton* radio = binding.radios[button];
-                // An exclusive button cannot be unchecked while it is exclusive.
-                const bool exclusive = radio->autoExclusive();
-                radio->setAutoExclusive(false);
-                radio->setChecked(std::cmp_equal(button, checked));
-                radio->setAutoExclusive(exclusive);
+        case SettingKind::Weapon:
+            // A value that names no weapon shows no choice and is kept as it is.
+            static_cast<QComboBox*>(field.control)
+                ->setCurrentIndex(WeaponChoiceIndex(setting, std::get<int>(field.value)));
+            return;
+        case SettingKind::Radio: {
+            const int checked = std::get<int>(field.value);
+            QButtonGroup* group = field.buttons.front()->group();
+            group->setExclusive(false);
+            for (std::size_t i = 0; i < field.buttons.size(); ++i) {
+                field.buttons[i]->setChecked(std::cmp_equal(i, checked));
+            }
+            group->setExclusive(true);
+            return;
+        }
+        case SettingKind::BitSet: {
+            const auto total = static_cast<unsigned>(std::get<int>(field.value));
+            for (std::size_t i = 0; i < field.buttons.size(); ++i) {
+                field.buttons[i]->setChecked(((total >> setting.bits[i].bit) & 1U) != 0);
+            }
+            if (auto* group = qobject_cast<QGroupBox*>(Control(Child(setting.name, "Label")))) {
+                group->setTitle(FromLatin1(BitSetCaption(setting, std::get<int>(field.value))));
             }
             return;
         }
-        case FieldKind::TrackBar:
-            static_cast<QAbstractSlider*>(binding.control)->setValue(std::get<int>(value));
-            return;
+        case SettingKind::Int:
+        case SettingKind::Real:
+        case SettingKind::Text:
+        case SettingKind::HookColor:
+            break;
+    }
+    auto* edit = static_cast<QLineEdit*>(field.control);
+    const QString text = FromLatin1(SettingValueText(setting, field.value));
+    if (const auto* chars = std::get_if<MaxChars>(&setting.limit)) {
+        CapLength(edit, chars->count, text.size());
+    }
+    edit->setText(text);
+    if (field.slider != nullptr) {
+        const int number = std::get<int>(field.value);
+        if (number >= field.slider->minimum() && number <= field.slider->maximum()) {
+            field.slider->setValue(number);
+        }
     }
 }
 
-std::optional<std::string> CPage::ReadControl(std::size_t index) {
-    const Field& field = m_table.fields[index];
-    FieldValue& value = m_values[index];
-    const Binding& binding = m_bindings[index];
-    switch (field.kind) {
-        case FieldKind::Int:
-        case FieldKind::Float:
-        case FieldKind::Text: {
-            const std::string text = static_cast<QLineEdit*>(binding.control)->text().toStdString();
-            if (field.kind == FieldKind::Int) {
-                return ReadIntText(text, field.limit, std::get<int>(value));
-            }
-            if (field.kind == FieldKind::Float) {
-                return ReadFloatText(text, field.limit, std::get<float>(value));
-            }
-            return ReadStringText(text, field.limit, std::get<std::string>(value));
-        }
-        case FieldKind::Check:
-            value = static_cast<QAbstractButton*>(binding.control)->isChecked() ? 1 : 0;
+std::optional<std::string> CPage::ReadControl(Field& field) {
+    const SettingDescription& setting = *field.setting;
+    switch (setting.kind) {
+        case SettingKind::Check:
+        case SettingKind::List:
+        case SettingKind::Radio:
+            field.value = ControlState(field);
             return std::nullopt;
-        case FieldKind::List:
-            value = static_cast<QComboBox*>(binding.control)->currentIndex();
-            return std::nullopt;
-        case FieldKind::Radio: {
-            const auto checked = std::find_if(binding.radios.begin(), binding.radios.end(),
-                                              [](const QRadioButton* b) { return b->isChecked(); });
-            value = checked == binding.radios.end()
-                        ? -1
-                        : static_cast<int>(checked - binding.radios.begin());
+        case SettingKind::Weapon: {
+            // Only a choice the user made changes the value: a value that names no weapon, or
+            // more than one, is kept while the list shows what it showed after the load.
+            const int index = ControlState(field);
+            if (index >= 0 && index < static_cast<int>(setting.choices.size()) &&
+                index != WeaponChoiceIndex(setting, std::get<int>(field.value))) {
+                field.value = setting.choices[static_cast<std::size_t>(index)].value;
+            }
             return std::nullopt;
         }
-        case FieldKind::TrackBar:
-            value = static_cast<QAbstractSlider*>(binding.control)->value();
-            return std::nullopt;
+        case SettingKind::BitSet:
+            return std::nullopt;  // every click updates the value
+        case SettingKind::Int:
+        case SettingKind::Real:
+        case SettingKind::Text:
+        case SettingKind::HookColor:
+            break;
     }
-    return std::nullopt;
+    const QString text = static_cast<QLineEdit*>(field.control)->text();
+    // The game shows one byte a character: text is kept as Latin-1.
+    const auto beyond =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    if (beyond != text.end()) {
+        return "The character \"" + QString(*beyond).toStdString() +
+               "\" can't be stored: the game shows only Latin-1 characters.";
+    }
+    const QByteArray bytes = text.toLatin1();
+    return ReadSettingText(setting, std::string_view(bytes.constData(), bytes.size()), field.value);
+}
+
+int CPage::ControlState(const Field& field) const {
+    switch (field.setting->kind) {
+        case SettingKind::Check:
+            return static_cast<QAbstractButton*>(field.control)->isChecked() ? 1 : 0;
+        case SettingKind::List:
+        case SettingKind::Weapon:
+            return static_cast<QComboBox*>(field.control)->currentIndex();
+        case SettingKind::Radio: {
+            const auto checked =
+                std::find_if(field.buttons.begin(), field.buttons.end(),
+                             [](const QAbstractButton* b) { return b->isChecked(); });
+            return checked == field.buttons.end()
+                       ? -1
+                       : static_cast<int>(checked - field.buttons.begin());
+        }
+        default:
+            return std::holds_alternative<int>(field.value) ? std::get<int>(field.value) : 0;
+    }
+}
+
+void CPage::UpdateEnablers() {
+    for (const Enabler& enabler : m_enablers) {
+        enabler.target->setEnabled(enabler.condition(ControlState(FieldOf(enabler.variable))));
+    }
+}
+
+void CPage::OnBitClicked(Field& field, int bit, bool checked) {
+    // The bits the page shows no box for are kept.
+    field.value = WithBit(std::get<int>(field.value), bit, checked);
+    if (auto* group = qobject_cast<QGroupBox*>(Control(Child(field.setting->name, "Label")))) {
+        group->setTitle(FromLatin1(BitSetCaption(*field.setting, std::get<int>(field.value))));
+    }
+    OnFieldChanged();
+    OnBitsChanged(*field.setting);
+}
+
+void CPage::ChooseHookColor(Field& field) {
+    CHookColorDialog dialog(this);
+    if (dialog.DoModal() != Id::Ok) {
+        return;
+    }
+    if (dialog.m_nColor != -1) {
+        field.value = dialog.GetColorValue();
+        OnFieldChanged();
+    }
+    UpdateData(false);
+}
+
+void CPage::CheckHookColor(Field& field) {
+    UpdateData(true);
+    const int faults = HookColorFaults(std::get<std::string>(field.value));
+    for (int i = 0; i < faults; ++i) {
+        m_platform.ShowMessage(kHookColorMessage, Mb::Ok);
+    }
 }
 
 void CPage::CheckNotEmpty(const EmptyFieldCheck& check) {
     UpdateData(true);
-    std::string& value = TextValue(check.variable);
+    auto& value = std::get<std::string>(MutableValue(check.variable));
     if (!value.empty()) {
         return;
     }
@@ -440,40 +620,29 @@ void CPage::Browse(const BrowseButton& button) {
     if (button.forwardSlashes) {
         name = ForwardSlashes(std::move(name));
     }
-    TextValue(button.variable) = std::move(name);
+    MutableValue(button.variable) = std::move(name);
     OnFieldChanged();
     UpdateData(false);
 }
 
 void CPage::OpenInEditor(const EditButton& button) {
-    const std::string path =
-        EditorPath(TextValue(button.variable), m_directories.ModDirectory, m_directories.Separator);
+    const std::string path = EditorPath(std::get<std::string>(Value(button.variable)),
+                                        m_directories.ModDirectory, m_directories.Separator);
     if (!m_platform.OpenInEditor(path)) {
         m_platform.ShowMessage(button.failureText, Mb::Ok);
     }
 }
 
-std::size_t CPage::IndexOf(std::string_view variable) const {
-    for (std::size_t index = 0; index < m_table.fields.size(); ++index) {
-        if (!variable.empty() && m_table.fields[index].variable == variable) {
-            return index;
-        }
-    }
-    PageFault(m_nTemplate, "no field " + std::string(variable));
+CPage::Field& CPage::FieldOf(std::string_view variable) {
+    return const_cast<Field&>(std::as_const(*this).FieldOf(variable));
 }
 
-std::vector<std::size_t> CPage::Order(const std::vector<std::string_view>& names) const {
-    std::vector<std::size_t> order;
-    if (names.empty()) {
-        for (std::size_t index = 0; index < m_table.fields.size(); ++index) {
-            if (!m_table.fields[index].variable.empty()) {
-                order.push_back(index);
-            }
-        }
-        return order;
+const CPage::Field& CPage::FieldOf(std::string_view variable) const {
+    const auto field = std::find_if(m_fields.begin(), m_fields.end(), [variable](const Field& f) {
+        return f.setting->name == variable;
+    });
+    if (field == m_fields.end()) {
+        Fault("no setting " + std::string(variable));
     }
-    for (const std::string_view name : names) {
-        order.push_back(IndexOf(name));
-    }
-    return order;
+    return *field;
 }

@@ -1,7 +1,14 @@
-// The settings page: one tab of the page sheet. A page keeps its own typed fields, described by
-// its CPageTable, binds them to the controls of its form, loads them from the document's
-// settings table by variable name, marks itself dirty when the user changes a control, and
-// stores its fields back when it is shown or hidden or when the view commits.
+// The settings page: one tab of the page sheet. A page binds the controls of its form to the
+// descriptions of its settings, loads them from the document's settings table by variable
+// name, marks itself dirty when the user changes a control, and stores them back when it is
+// shown or hidden or when the view commits.
+//
+// Controls are found by name: the control that edits a setting is named after its variable
+// ("timelimit"), the widget that shows its label is "<variable>Label" (a label, whose buddy
+// the control becomes, or a group box), the buttons of a radio group and the boxes of a bit
+// set are "<variable>_<n>" (the button's index, the box's bit), an edit box may have a track
+// bar "<variable>Slider" kept in step with it, and a hook colour its chooser
+// "<variable>Choose". Forms carry the control numbers as the dynamic property "controlId".
 #pragma once
 
 #include <QString>
@@ -9,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,36 +24,92 @@
 
 #include "document/cfgwright_doc.h"
 #include "document/directories.h"
-#include "pages/page_fields.h"
 #include "platform/platform.h"
+#include "settings/setting.h"
+#include "settings/setting_rules.h"
 
-class QRadioButton;
+// The direction of SyncWithDocument.
+enum class SyncDirection { Load = 0, Store = 1 };
+enum class SyncResult {
+    Skipped = 0,  // the page's form was never built: nothing to load or store
+    Done = 1,
+    Refused = 2,  // a store found a value that fails its check; the user has been told
+};
 
-// The control numbered `number` below `root`: the widget named "id<number>", or null.
-QWidget* FindControl(const QWidget* root, int number);
+// A check run when an edit box loses the focus: an empty field shows `message` in the status
+// line and, when `putBack` is given, takes that value and marks the page dirty.
+struct EmptyFieldCheck {
+    std::string_view variable;
+    std::string_view message;
+    const char* putBack = nullptr;
+};
+
+// The directories that a page's file names are relative to.
+enum class PageDirectory {
+    Mod,   // ModDirectory, which ends with a separator
+    Game,  // GameDirectory, which does not
+};
+
+// The "..." button "<variable>Browse" beside a file-name edit box.
+struct BrowseButton {
+    std::string_view variable;
+    unsigned flags;  // Ofn::ExistingFile or Ofn::NewFile
+    FileFilter filter;
+    std::string_view initialSubdirectory = {};  // below ModDirectory; empty: ModDirectory itself
+    PageDirectory base = PageDirectory::Mod;    // a chosen file under it is kept relative
+    bool forwardSlashes = false;                // every backslash becomes a slash
+    std::string_view defaultFileName = {};
+};
+
+// The "Edit" button "<variable>Edit" that opens the file a field names in the text editor.
+struct EditButton {
+    std::string_view variable;
+    std::string_view failureText = "Couldn't run notepad";
+};
+
+// When a page loads and stores.
+enum class PageLoading {
+    OnAttach,     // the first page: its form exists from the start
+    OnFirstShow,  // every other page builds its form and loads when its tab is first shown
+};
+enum class PageStoring {
+    OnShowHide,    // showing or hiding the page stores its pending edits
+    OnCommitOnly,  // its edits reach the table with the document's commit only
+};
+
+// What a page adds to the binding of its settings, written down as data.
+struct PageBehaviour {
+    std::vector<EmptyFieldCheck> emptyFieldChecks = {};
+    std::vector<BrowseButton> browseButtons = {};
+    std::vector<EditButton> editButtons = {};
+    PageLoading loading = PageLoading::OnFirstShow;
+    PageStoring storing = PageStoring::OnShowHide;
+};
 
 class CPage : public QWidget {
     Q_OBJECT
 
 public:
-    // `table` describes the page and must outlive it. The fields start at the table's
-    // defaults; the form is not built yet.
-    CPage(int nTemplate, QString caption, const CPageTable& table, Platform& platform,
+    // `description` and `behaviour` must outlive the page. The values start at the page's
+    // starting values; the form is not built yet.
+    CPage(const PageDescription& description, const PageBehaviour& behaviour, Platform& platform,
           const CDirectories& directories, QWidget* parent = nullptr);
+    ~CPage() override;
 
-    int TemplateId() const { return m_nTemplate; }
-    const QString& Caption() const { return m_strCaption; }
+    const PageDescription& Description() const { return m_description; }
+    int TemplateId() const { return m_description.templateId; }
+    QString Caption() const;
 
     // Remembers the document. The first page then loads at once, building its form the first
     // time; every other page builds its form and loads the first time its tab is shown.
     void AttachDocument(CCfgwrightDoc* pDoc);
-    // 0 loads the fields and controls from the table (the dirty flag stays as it is); 1 stores
-    // a dirty page into the table and clears the flag. A page whose form was never built does
-    // nothing and returns 0; otherwise 1.
-    int SyncWithDocument(int direction);
-    // false writes every field into its control. true reads the controls in binding order and
+    // Load: the values and controls from the table (the dirty flag stays as it is). Store: a
+    // dirty page reads its controls and writes its values into the table, and is clean
+    // again; when a control does not read, nothing is written and the page stays dirty.
+    SyncResult SyncWithDocument(SyncDirection direction);
+    // false writes every value into its control. true reads the controls in binding order and
     // checks each limit; at the first failure it tells the user, puts the focus on that
-    // control and returns false, with the fields before it updated and those after it not.
+    // control and returns false, with the values before it updated and those after it not.
     bool UpdateData(bool bSaveAndValidate);
 
     // The handlers of the controls' change notifications.
@@ -54,11 +118,10 @@ public:
 
     bool IsDirty() const { return m_bDirty; }
     bool IsInitialized() const { return m_bInitialized; }
-    // The control numbered `number` on the page's form; null before the form is built.
-    QWidget* Control(int number) const;
-    // The same, for a control the page cannot do without: a form that lacks it is a fault of
-    // the program, which stops at once.
-    QWidget* RequireControl(int number) const;
+    // The widget named `name` on the page's form; null before the form is built.
+    QWidget* Control(std::string_view name) const;
+    // The value the page holds for `variable`.
+    const SettingValue& Value(std::string_view variable) const;
 
 protected:
     // Builds the page's form on `form` (setupUi) and connects the page's own handlers.
@@ -66,20 +129,27 @@ protected:
     // Runs once the form exists: the page's own control set-up, then marks the page
     // initialised and loads it. Pages that set up controls do so before calling this.
     virtual void OnInitDialog();
-    // Sets, during a load, the controls that no field is bound to.
-    virtual void LoadUnboundControls() {}
+    // After a click on a box of the bit set `setting` changed its value.
+    virtual void OnBitsChanged(const SettingDescription& setting);
 
-    // A text field's current value.
-    std::string& TextValue(std::string_view variable);
-    // The current value of a number field that only mirrors control `control`.
-    int& IntValueOfControl(int control);
+    // The control the page cannot do without: a form that lacks it is a fault of the program,
+    // which stops at once.
+    template <typename Widget>
+    Widget* Require(std::string_view name) const;
+    SettingValue& MutableValue(std::string_view variable);
 
-    // Calls `handler` on `signal` of control `number`, except while an exchange runs.
+    // Calls `handler` on `signal` of `sender`, except while an exchange runs.
     template <typename Sender, typename... Args>
-    void Connect(int number, void (Sender::*signal)(Args...), std::function<void()> handler);
-    // Calls `handler` when control `number` loses the focus to another control of the program.
-    // One such handler runs at a time, and none while an exchange runs.
-    void OnFocusLost(int number, std::function<void()> handler);
+    void Connect(Sender* sender, void (Sender::*signal)(Args...), std::function<void()> handler);
+    // Calls `handler` when `control` loses the focus to another control of the program. One
+    // such handler runs at a time, and none while an exchange runs.
+    void OnFocusLost(QWidget* control, std::function<void()> handler);
+    // Sends the change notification of `variable`'s control to `handler` instead of the
+    // handler of its kind. Called from SetupForm.
+    void OnChange(std::string_view variable, std::function<void()> handler);
+    // Enables `target` while `condition` holds for the state of `variable`'s control (a
+    // check box's 0 or 1, a list's index, a radio group's button), after every load and change.
+    void EnableWhen(QWidget* target, std::string_view variable, std::function<bool(int)> condition);
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -92,44 +162,52 @@ protected:
     const CDirectories& m_directories;
 
 private:
-    // Mutes the controls' notifications while it lives.
     class ExchangeScope;
+    struct Field;
+    struct Enabler;
 
-    struct Binding {
-        QWidget* control = nullptr;
-        std::vector<QRadioButton*> radios;  // a radio group's buttons in index order
-    };
-
+    [[noreturn]] void Fault(const std::string& what) const;
     void BuildForm();
-    void BindControls();
-    void WriteControl(std::size_t index);
-    std::optional<std::string> ReadControl(std::size_t index);
+    void BindField(Field& field);
+    void ConnectField(Field& field);
+    void WriteControl(Field& field);
+    std::optional<std::string> ReadControl(Field& field);
+    int ControlState(const Field& field) const;
+    void UpdateEnablers();
+    void OnBitClicked(Field& field, int bit, bool checked);
+    void ChooseHookColor(Field& field);
+    void CheckHookColor(Field& field);
     void CheckNotEmpty(const EmptyFieldCheck& check);
     void Browse(const BrowseButton& button);
     void OpenInEditor(const EditButton& button);
-    std::size_t IndexOf(std::string_view variable) const;
-    std::vector<std::size_t> Order(const std::vector<std::string_view>& names) const;
+    Field& FieldOf(std::string_view variable);
+    const Field& FieldOf(std::string_view variable) const;
     bool IsExchanging() const { return m_nExchanging > 0; }
 
-    const int m_nTemplate;
-    const QString m_strCaption;
-    const CPageTable& m_table;
-    std::vector<FieldValue> m_values;
-    std::vector<Binding> m_bindings;
-    std::vector<std::size_t> m_loadOrder;
-    std::vector<std::size_t> m_storeOrder;
+    const PageDescription& m_description;
+    const PageBehaviour& m_behaviour;
+    std::vector<Field> m_fields;  // in binding order
+    std::map<std::string, std::function<void()>, std::less<>> m_changeHandlers;
+    std::vector<Enabler> m_enablers;
     QWidget* m_pForm = nullptr;
     int m_nExchanging = 0;
     bool m_bInFocusHandler = false;
     std::map<const QObject*, std::function<void()>> m_focusHandlers;
 };
 
-template <typename Sender, typename... Args>
-void CPage::Connect(int number, void (Sender::*signal)(Args...), std::function<void()> handler) {
-    auto* sender = qobject_cast<Sender*>(RequireControl(number));
-    if (sender == nullptr) {
-        qFatal("control %d is not of the kind its handler expects", number);
+template <typename Widget>
+Widget* CPage::Require(std::string_view name) const {
+    auto* widget = qobject_cast<Widget*>(Control(name));
+    if (widget == nullptr) {
+        Fault("no " + std::string(Widget::staticMetaObject.className()) + " named " +
+              std::string(name));
     }
+    return widget;
+}
+
+template <typename Sender, typename... Args>
+void CPage::Connect(Sender* sender, void (Sender::*signal)(Args...),
+                    std::function<void()> handler) {
     connect(sender, signal, this, [this, handler = std::move(handler)] {
         if (!IsExchanging()) {
             handler();

@@ -82,9 +82,9 @@ protected:
     }
 
     template <typename Widget>
-    Widget* Control(CMainFrame* frame, int number) {
-        auto* widget = frame->findChild<Widget*>(QStringLiteral("id%1").arg(number));
-        EXPECT_NE(widget, nullptr) << number;
+    Widget* Control(CMainFrame* frame, const QString& name) {
+        auto* widget = frame->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
 
@@ -116,8 +116,8 @@ TEST_F(MainWindowTest, AnEditTravelsThroughSaveIntoTheFileAndTheServersCommandLi
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->windowTitle(), "ffa.cfg[*] - Cfgwright");
 
-    auto* timelimit = Control<QLineEdit>(frame, 1023);
-    auto* hostname = Control<QLineEdit>(frame, 1002);
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    auto* hostname = Control<QLineEdit>(frame, "hostname");
     EXPECT_EQ(hostname->text(), "Old Name");
     timelimit->setFocus();
     timelimit->selectAll();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     WriteFile(tl, "set timelimit 31\n");
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    auto* timelimit = Control<QLineEdit>(frame, 1023);
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
 
     // Open reads the file over the table and remembers it in the profile.
     m_platform.script.AnswerFileDialog(tl);
@@ -242,24 +242,51 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
     EXPECT_EQ(frame->Action(ID_RUN_QUAKE2)->statusTip(), "Run Quake2 with current CFG file");
     EXPECT_EQ(frame->Action(ID_RUN_QUAKE2)->toolTip(), "Run Q2!");
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(Control<QLabel>(frame, 57345)->text(), "For Help, press F1");
+    EXPECT_EQ(Control<QLabel>(frame, "id57345")->text(), "For Help, press F1");
     for (int pane : {59137, 59138, 59139}) {
-        EXPECT_NE(Control<QLabel>(frame, pane), nullptr);
+        EXPECT_NE(Control<QLabel>(frame, QStringLiteral("id%1").arg(pane)), nullptr);
     }
     CPropertySheet* sheet = frame->View()->Sheet();
-    ASSERT_EQ(sheet->count(), CCfgwrightView::kPageCount);
+    ASSERT_EQ(sheet->count(), 15);
     EXPECT_EQ(sheet->tabText(0), "General");
     EXPECT_EQ(sheet->tabText(14), "Runes");
+}
+
+TEST_F(MainWindowTest, ViewToolbarFollowsTheToolbarHiddenFromItsContextMenu) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    QAction* item = frame->Action(ID_VIEW_TOOLBAR);
+    QToolBar* toolBar = frame->ToolBar();
+    ASSERT_TRUE(item->isChecked());
+    // The menu that a right click on the toolbar opens.
+    const std::unique_ptr<QMenu> contextMenu(frame->createPopupMenu());
+    ASSERT_NE(contextMenu, nullptr);
+    QAction* hide = nullptr;
+    for (QAction* action : contextMenu->actions()) {
+        if (action->text() == toolBar->windowTitle()) {
+            hide = action;
+        }
+    }
+    ASSERT_NE(hide, nullptr);
+    hide->trigger();
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(toolBar->toggleViewAction()->isChecked());
 }
 
 TEST_F(MainWindowTest, StatusLineWarningsReachTheStatusBar) {
     ConfigureGame();
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    auto* hostname = Control<QLineEdit>(frame, 1002);
+    auto* hostname = Control<QLineEdit>(frame, "hostname");
     hostname->setFocus();
     hostname->clear();
-    Control<QLineEdit>(frame, 1023)->setFocus();
+    Control<QLineEdit>(frame, "timelimit")->setFocus();
     EXPECT_EQ(frame->statusBar()->currentMessage(),
               "Hostname cannot be an empty string: using Skarrow DM");
     EXPECT_EQ(hostname->text(), "Skarrow DM");
@@ -287,7 +314,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst) {
     ConfigureGame();
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    QTest::mouseClick(Control<QCheckBox>(frame, 1004), Qt::LeftButton);  // "No Health"
+    QTest::mouseClick(Control<QCheckBox>(frame, "dmflags_0"), Qt::LeftButton);  // "No Health"
     m_platform.script.ExpectMessage("Save changes to Untitled?", Mb::YesNoCancel, Id::Cancel);
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());

@@ -1,5 +1,5 @@
 // A real document over a small defaults file in a folder of its own, the scripted platform,
-// and a page built in code that has a field of every kind, a check, a browse and an Edit
+// and a page built in code that has a setting of every kind, a check, a browse and an Edit
 // button. Shared by the page tests.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,82 +46,108 @@ inline constexpr std::string_view kPageDefaults =
     "t_int 7\n"
     "t_float 0.50\n"
     "t_text \"abc\"\n"
+    "t_raw plain\n"
     "t_check 1\n"
     "t_list 2\n"
     "t_radio 1\n"
+    "t_side 0\n"
     "t_file \"motd/motd.txt\"\n"
     "t_style 0\n"
+    "t_bits 1029\n"
+    "t_weapon 4\n"
+    "t_color \"0xf2f2f0f0\"\n"
     "MASTER master.q2servers.com\n"
     "MAP q2dm1\n";
 
-// A page with one field of every kind, built in code rather than from a form file.
+// A page with a setting of every kind, its form built in code rather than from a form file.
+namespace test_page {
+constexpr std::string_view kListItems[] = {"0 - Zero", "1 - One", "2 - Two"};
+constexpr std::string_view kRadioItems[] = {"Radio 0", "Radio 1", "Radio 2"};
+constexpr std::string_view kSideItems[] = {"Left", "Right"};
+constexpr std::string_view kStyleItems[] = {"0 - Plain", "1 - Fancy"};
+constexpr BitLabel kBits[] = {{0, "Bit 0"}, {1, "Bit 1"}, {3, "Bit 3"}};
+constexpr Choice kWeapons[] = {{0, "0 - None"}, {1, "1 - One"}, {2, "2 - Two"}, {4, "4 - Four"}};
+constexpr SettingDescription kSettings[] = {
+    {.name = "t_int", .kind = SettingKind::Int, .label = "Int:", .limit = IntRange{0, 20}},
+    {.name = "t_float", .kind = SettingKind::Real, .label = "Float:", .limit = RealRange{0, 45}},
+    {.name = "t_text",
+     .kind = SettingKind::Text,
+     .label = "Text:",
+     .limit = MaxChars{10},
+     .form = TextForm::Quoted},
+    {.name = "t_raw", .kind = SettingKind::Text, .label = "Raw:"},
+    {.name = "t_check", .kind = SettingKind::Check, .label = "Check"},
+    {.name = "t_list", .kind = SettingKind::List, .label = "List:", .items = kListItems},
+    {.name = "t_radio", .kind = SettingKind::Radio, .label = "Radio:", .items = kRadioItems},
+    {.name = "t_side", .kind = SettingKind::Radio, .label = "Side:", .items = kSideItems},
+    {.name = "t_file", .kind = SettingKind::Text, .label = "File:", .form = TextForm::Quoted},
+    {.name = "t_style", .kind = SettingKind::List, .label = "Style:", .items = kStyleItems},
+    {.name = "t_bits", .kind = SettingKind::BitSet, .label = "Bits:", .bits = kBits},
+    {.name = "t_weapon", .kind = SettingKind::Weapon, .label = "Weapon:", .choices = kWeapons},
+    {.name = "t_color",
+     .kind = SettingKind::HookColor,
+     .label = "Color:",
+     .limit = MaxChars{10},
+     .form = TextForm::Quoted},
+};
+constexpr PageDescription kPage{"Test", 900, kSettings};
+}  // namespace test_page
+
 class CTestPage : public CPage {
 public:
-    static constexpr int kInt = 2001, kFloat = 2002, kText = 2003, kCheck = 2004, kList = 2005,
-                         kRadio = 2006, kTrackBar = 2009, kFile = 2010, kBrowse = 2011,
-                         kEdit = 2012, kStyle = 2013;
-
-    static const CPageTable& Table() {
-        static const CPageTable table{
-            .fields =
-                {
-                    IntField("t_int", kInt, 0, IntRange{0, 20}),
-                    FloatField("t_float", kFloat, 0, FloatRange{0, 45}),
-                    TextField("t_text", kText, "", TextForm::Quoted, MaxChars{10}),
-                    CheckField("t_check", kCheck),
-                    ListField("t_list", kList),
-                    RadioField("t_radio", kRadio),
-                    // Mirrors t_int and is never loaded or stored.
-                    TrackBarField("", kTrackBar),
-                    TextField("t_file", kFile, "", TextForm::Quoted, std::nullopt),
-                    // A list whose selection only marks the page dirty.
-                    ListField("t_style", kStyle).NotifyTo(Notify::FieldChanged),
-                },
+    static const PageBehaviour& Behaviour() {
+        static const PageBehaviour behaviour{
             .emptyFieldChecks = {{"t_file", "File must be given"}},
-            .browseButtons = {{.button = kBrowse,
-                               .variable = "t_file",
+            .browseButtons = {{.variable = "t_file",
                                .flags = Ofn::ExistingFile,
                                .filter = {"Text Files (*.txt)", "*.txt"},
                                .initialSubdirectory = "motd",
                                .forwardSlashes = true}},
-            .editButtons = {{kEdit, "t_file"}},
+            .editButtons = {{"t_file"}},
         };
-        return table;
+        return behaviour;
     }
 
     CTestPage(Platform& platform, const CDirectories& directories)
-        : CPage(900, QStringLiteral("Test"), Table(), platform, directories) {}
+        : CPage(test_page::kPage, Behaviour(), platform, directories) {}
 
-    int TrackBarPosition() { return IntValueOfControl(kTrackBar); }
-    const std::string& FileName() { return TextValue("t_file"); }
+    const std::string& FileName() const { return std::get<std::string>(Value("t_file")); }
 
 protected:
     void SetupForm(QWidget* form) override {
         auto* layout = new QVBoxLayout(form);
-        const auto add = [&](QWidget* widget, int number) {
-            widget->setObjectName(QStringLiteral("id%1").arg(number));
+        const auto add = [&](QWidget* widget, const char* name) {
+            widget->setObjectName(QString::fromLatin1(name));
             layout->addWidget(widget);
+            return widget;
         };
-        add(new QLineEdit, kInt);
-        add(new QLineEdit, kFloat);
-        add(new QLineEdit, kText);
-        add(new QCheckBox(QStringLiteral("Check")), kCheck);
-        auto* list = new QComboBox;
-        list->addItems(
-            {QStringLiteral("0 - Zero"), QStringLiteral("1 - One"), QStringLiteral("2 - Two")});
-        add(list, kList);
-        for (int button = 0; button < 3; ++button) {
-            add(new QRadioButton(QStringLiteral("Radio %1").arg(button)), kRadio + button);
+        for (const char* edit : {"t_int", "t_float", "t_text", "t_raw", "t_file", "t_color"}) {
+            add(new QLabel, (std::string(edit) + "Label").c_str());
+            add(new QLineEdit, edit);
         }
-        auto* trackBar = new QSlider(Qt::Horizontal);
-        trackBar->setRange(0, 20);
-        add(trackBar, kTrackBar);
-        add(new QLineEdit, kFile);
-        add(new QPushButton(QStringLiteral("...")), kBrowse);
-        add(new QPushButton(QStringLiteral("Edit")), kEdit);
-        auto* style = new QComboBox;
-        style->addItems({QStringLiteral("0 - Plain"), QStringLiteral("1 - Fancy")});
-        add(style, kStyle);
+        add(new QSlider(Qt::Horizontal), "t_intSlider");
+        add(new QCheckBox, "t_check");
+        add(new QComboBox, "t_list");
+        add(new QComboBox, "t_style");
+        add(new QComboBox, "t_weapon");
+        // Two radio groups side by side, with one parent.
+        for (const char* button : {"t_radio_0", "t_radio_1", "t_radio_2", "t_side_0", "t_side_1"}) {
+            add(new QRadioButton, button);
+        }
+        auto* bits = static_cast<QGroupBox*>(add(new QGroupBox, "t_bitsLabel"));
+        auto* bitsLayout = new QVBoxLayout(bits);
+        for (const char* box : {"t_bits_0", "t_bits_1", "t_bits_3"}) {
+            auto* check = new QCheckBox;
+            check->setObjectName(QString::fromLatin1(box));
+            bitsLayout->addWidget(check);
+        }
+        add(new QPushButton(QStringLiteral("...")), "t_fileBrowse");
+        add(new QPushButton(QStringLiteral("Edit")), "t_fileEdit");
+        add(new QPushButton(QStringLiteral("...")), "t_colorChoose");
+        // Enabled only while the check box is ticked; the style list only marks the page.
+        EnableWhen(add(new QLineEdit, "t_enabled"), "t_check",
+                   [](int state) { return state == 1; });
+        OnChange("t_style", [this] { OnFieldChanged(); });
     }
 };
 
@@ -144,19 +173,23 @@ protected:
     }
 
     template <typename Widget = QLineEdit>
-    static Widget* ControlOf(const CPage& page, int number) {
-        auto* control = qobject_cast<Widget*>(page.Control(number));
-        EXPECT_NE(control, nullptr) << "control " << number;
+    static Widget* ControlOf(const CPage& page, std::string_view name) {
+        auto* control = qobject_cast<Widget*>(page.Control(name));
+        EXPECT_NE(control, nullptr) << name;
         return control;
     }
 
     // Replaces the text of an edit box the way a user does: select all, then type.
+    // Characters beyond ASCII, which have no key of their own here, arrive as a composed input.
     static void Type(QLineEdit* edit, const QString& text) {
         edit->selectAll();
         if (text.isEmpty()) {
             QTest::keyClick(edit, Qt::Key_Delete);
-        } else {
+        } else if (std::all_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() < 0x80; })) {
             QTest::keyClicks(edit, text);
+        } else {
+            edit->insert(text);
         }
     }
 

@@ -1,12 +1,13 @@
-// The page framework, through a page built in code with a field of every kind.
+// The page framework, through a page built in code with a setting of every kind.
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
+#include "support/modal_script.h"
 
 namespace {
 
 class PageFrameworkTest : public PageFixture {
-protected:
+public:
     // Attaches the document and opens the page, as the sheet does on the first visit.
     void Open() {
         m_page.AttachDocument(&m_doc);
@@ -18,143 +19,273 @@ protected:
         EXPECT_FALSE(m_page.IsDirty());
         EXPECT_FALSE(m_doc.IsModified());
     }
+    // Stores the page and starts the next change from a clean page and document.
+    void Settle() {
+        EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+        m_doc.SetModifiedFlag(false);
+    }
 
-    QLineEdit* Edit(int number) const { return ControlOf(m_page, number); }
+    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
+    QAbstractButton* Button(std::string_view name) const {
+        return ControlOf<QAbstractButton>(m_page, name);
+    }
+    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
+    QString BitsCaption() const { return ControlOf<QGroupBox>(m_page, "t_bitsLabel")->title(); }
 
     CTestPage m_page{m_platform, m_directories};
 };
 
 TEST_F(PageFrameworkTest, APageIsBuiltAndLoadedTheFirstTimeItIsShown) {
     m_page.AttachDocument(&m_doc);
-    EXPECT_EQ(m_page.Control(CTestPage::kInt), nullptr);
+    EXPECT_EQ(m_page.Control("t_int"), nullptr);
     // A page that was never opened ignores reloads and commits.
-    EXPECT_EQ(m_page.SyncWithDocument(0), 0);
-    EXPECT_EQ(m_page.SyncWithDocument(1), 0);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Load), SyncResult::Skipped);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Skipped);
 
     m_doc.SetSettingInt("t_int", 12);
     m_page.show();
     EXPECT_TRUE(m_page.IsInitialized());
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "12");
-    EXPECT_EQ(m_page.SyncWithDocument(0), 1);
+    EXPECT_EQ(Edit("t_int")->text(), "12");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Load), SyncResult::Done);
     ExpectUnchanged();
 }
 
-TEST_F(PageFrameworkTest, ALoadShowsEveryKindOfFieldAndMarksNothing) {
+TEST_F(PageFrameworkTest, TheFormTakesItsTextsFromTheDescriptionsAndLabelsNameTheirControls) {
     Open();
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "7");
-    EXPECT_EQ(Edit(CTestPage::kFloat)->text(), "0.50");
-    EXPECT_EQ(Edit(CTestPage::kText)->text(), "abc");
-    EXPECT_TRUE(ControlOf<QCheckBox>(m_page, CTestPage::kCheck)->isChecked());
-    EXPECT_EQ(ControlOf<QComboBox>(m_page, CTestPage::kList)->currentIndex(), 2);
-    EXPECT_FALSE(ControlOf<QRadioButton>(m_page, CTestPage::kRadio)->isChecked());
-    EXPECT_TRUE(ControlOf<QRadioButton>(m_page, CTestPage::kRadio + 1)->isChecked());
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "t_intLabel")->text(), "Int:");
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "t_intLabel")->buddy(), Edit("t_int"));
+    EXPECT_EQ(Button("t_check")->text(), "Check");
+    EXPECT_EQ(Button("t_side_1")->text(), "Right");
+    EXPECT_EQ(Button("t_bits_3")->text(), "Bit 3");
+    ASSERT_EQ(List("t_list")->count(), 3);
+    EXPECT_EQ(List("t_list")->itemText(2), "2 - Two");
+    EXPECT_EQ(List("t_weapon")->itemText(3), "4 - Four");
+    // A control without a label of its own is named after its description.
+    EXPECT_EQ(List("t_list")->accessibleName(), "List:");
+}
+
+TEST_F(PageFrameworkTest, ALoadShowsEveryKindOfSettingAndMarksNothing) {
+    Open();
+    EXPECT_EQ(Edit("t_int")->text(), "7");
+    EXPECT_EQ(ControlOf<QSlider>(m_page, "t_intSlider")->value(), 7);
+    EXPECT_EQ(Edit("t_float")->text(), "0.50");
+    EXPECT_EQ(Edit("t_text")->text(), "abc");
+    EXPECT_EQ(Edit("t_raw")->text(), "plain");
+    EXPECT_TRUE(Button("t_check")->isChecked());
+    EXPECT_EQ(List("t_list")->currentIndex(), 2);
+    EXPECT_TRUE(Button("t_radio_1")->isChecked());
+    EXPECT_TRUE(Button("t_side_0")->isChecked());
+    EXPECT_EQ(BitsCaption(), "Bits: 1029");
+    EXPECT_TRUE(Button("t_bits_0")->isChecked());
+    EXPECT_FALSE(Button("t_bits_1")->isChecked());
+    EXPECT_EQ(List("t_weapon")->currentIndex(), 3);
+    EXPECT_EQ(Edit("t_color")->text(), "0xf2f2f0f0");
+    EXPECT_TRUE(Edit("t_enabled")->isEnabled());
     ExpectUnchanged();
 
-    // A missing variable loads as -1, which a list and a radio group show as no choice; a
-    // missing text leaves its field as it was.
+    // A missing variable loads as -1, which a list and a radio group show as no choice and a
+    // bit set as every bit; a missing text leaves its field as it was.
     UseDefaults("t_float 2.5\nMASTER m\nMAP q2dm1\n");
-    EXPECT_EQ(m_page.SyncWithDocument(0), 1);
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "-1");
-    EXPECT_EQ(Edit(CTestPage::kFloat)->text(), "2.50");
-    EXPECT_EQ(Edit(CTestPage::kText)->text(), "abc");
-    EXPECT_TRUE(ControlOf<QCheckBox>(m_page, CTestPage::kCheck)->isChecked());
-    EXPECT_EQ(ControlOf<QComboBox>(m_page, CTestPage::kList)->currentIndex(), -1);
-    for (int button = 0; button < 3; ++button) {
-        EXPECT_FALSE(ControlOf<QRadioButton>(m_page, CTestPage::kRadio + button)->isChecked());
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Load), SyncResult::Done);
+    EXPECT_EQ(Edit("t_int")->text(), "-1");
+    EXPECT_EQ(Edit("t_float")->text(), "2.50");
+    EXPECT_EQ(Edit("t_text")->text(), "abc");
+    EXPECT_EQ(List("t_list")->currentIndex(), -1);
+    for (const char* radio : {"t_radio_0", "t_radio_1", "t_radio_2", "t_side_0", "t_side_1"}) {
+        EXPECT_FALSE(Button(radio)->isChecked()) << radio;
     }
+    EXPECT_EQ(BitsCaption(), "Bits: -1");
+    EXPECT_TRUE(Button("t_bits_1")->isChecked());
     ExpectUnchanged();
 }
 
 TEST_F(PageFrameworkTest, EveryKindOfChangeMarksThePageAndTheDocument) {
     const struct {
         const char* what;
-        void (*change)(CPage&);
+        void (*change)(PageFrameworkTest&);
     } cases[] = {
-        {"edit", [](CPage& page) { Type(ControlOf(page, CTestPage::kInt), "9"); }},
-        {"check box", [](CPage& page) { ControlOf<QCheckBox>(page, CTestPage::kCheck)->click(); }},
-        {"list",
-         [](CPage& page) { ControlOf<QComboBox>(page, CTestPage::kList)->setCurrentIndex(0); }},
-        {"radio button",
-         [](CPage& page) { ControlOf<QRadioButton>(page, CTestPage::kRadio + 2)->click(); }},
+        {"edit", [](PageFrameworkTest& t) { Type(t.Edit("t_int"), "9"); }},
+        {"check box", [](PageFrameworkTest& t) { t.Button("t_check")->click(); }},
+        {"list", [](PageFrameworkTest& t) { t.List("t_list")->setCurrentIndex(0); }},
+        {"radio button", [](PageFrameworkTest& t) { t.Button("t_radio_2")->click(); }},
+        {"bit", [](PageFrameworkTest& t) { t.Button("t_bits_1")->click(); }},
+        {"track bar",
+         [](PageFrameworkTest& t) { ControlOf<QSlider>(t.m_page, "t_intSlider")->setValue(3); }},
+        {"weapon", [](PageFrameworkTest& t) { t.List("t_weapon")->setCurrentIndex(1); }},
     };
     Open();
     for (const auto& c : cases) {
-        m_page.SyncWithDocument(1);
-        m_doc.SetModifiedFlag(false);
-        c.change(m_page);
+        Settle();
+        c.change(*this);
         EXPECT_TRUE(m_page.IsDirty()) << c.what;
         EXPECT_TRUE(m_doc.IsModified()) << c.what;
     }
     // A reload shows the table again but keeps the page dirty.
     m_doc.SetSettingInt("t_int", 12);
-    m_page.SyncWithDocument(0);
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "12");
+    m_page.SyncWithDocument(SyncDirection::Load);
+    EXPECT_EQ(Edit("t_int")->text(), "12");
     EXPECT_TRUE(m_page.IsDirty());
 }
 
-TEST_F(PageFrameworkTest, ACommitStoresOnlyADirtyPage) {
+TEST_F(PageFrameworkTest, ACommitStoresOnlyADirtyPageAndEachKindInItsForm) {
     Open();
     // Not dirty: a value changed in the table behind the page is left alone.
     m_doc.SetSettingInt("t_int", 15);
-    EXPECT_EQ(m_page.SyncWithDocument(1), 1);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("t_int"), "15");
 
-    Type(Edit(CTestPage::kInt), "9");
-    Type(Edit(CTestPage::kFloat), "4");
-    Type(Edit(CTestPage::kText), "My \"DM\"");
-    ControlOf<QCheckBox>(m_page, CTestPage::kCheck)->click();
-    ControlOf<QComboBox>(m_page, CTestPage::kList)->setCurrentIndex(1);
-    ControlOf<QRadioButton>(m_page, CTestPage::kRadio + 2)->click();
-    ControlOf<QSlider>(m_page, CTestPage::kTrackBar)->setValue(17);
-    EXPECT_EQ(m_page.SyncWithDocument(1), 1);
+    Type(Edit("t_int"), "9");
+    Type(Edit("t_float"), "4");
+    Type(Edit("t_text"), "My DM");
+    Type(Edit("t_raw"), "a b");
+    Button("t_check")->click();
+    List("t_list")->setCurrentIndex(1);
+    Button("t_radio_2")->click();
+    Button("t_side_1")->click();
+    List("t_weapon")->setCurrentIndex(2);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_FALSE(m_page.IsDirty());
     EXPECT_EQ(Value("t_int"), "9");
     EXPECT_EQ(Value("t_float"), "4.00");
-    EXPECT_EQ(Value("t_text"), "\"My \"DM\"\"");
+    EXPECT_EQ(Value("t_text"), "\"My DM\"");
+    EXPECT_EQ(Value("t_raw"), "a b");
     EXPECT_EQ(Value("t_check"), "0");
     EXPECT_EQ(Value("t_list"), "1");
     EXPECT_EQ(Value("t_radio"), "2");
-    // The track bar's field follows its control, and no table entry is named after it.
-    EXPECT_EQ(m_page.TrackBarPosition(), 17);
-    EXPECT_EQ(m_doc.FindSetting(""), -1);
+    EXPECT_EQ(Value("t_side"), "1");
+    EXPECT_EQ(Value("t_weapon"), "2");
+    EXPECT_EQ(Value("t_bits"), "1029");
 }
 
-TEST_F(PageFrameworkTest, AFailedReadStopsAtTheFirstBadFieldAndLeavesTheRestAlone) {
+TEST_F(PageFrameworkTest, RadioGroupsSideBySideDoNotRunIntoEachOther) {
     Open();
-    Type(Edit(CTestPage::kInt), "9");
-    Type(Edit(CTestPage::kFloat), "45.5");
-    Type(Edit(CTestPage::kText), "new");
+    Button("t_side_1")->click();
+    EXPECT_TRUE(Button("t_radio_1")->isChecked());
+    Button("t_radio_0")->click();
+    EXPECT_TRUE(Button("t_side_1")->isChecked());
+    EXPECT_FALSE(Button("t_radio_1")->isChecked());
+}
+
+TEST_F(PageFrameworkTest, ABitClickKeepsTheBitsThePageHasNoBoxFor) {
+    Open();
+    Button("t_bits_1")->click();
+    EXPECT_EQ(BitsCaption(), "Bits: 1031");
+    Button("t_bits_0")->click();
+    EXPECT_EQ(BitsCaption(), "Bits: 1030");
+    Settle();
+    EXPECT_EQ(Value("t_bits"), "1030");
+}
+
+TEST_F(PageFrameworkTest, ATrackBarAndItsEditBoxFollowEachOther) {
+    Open();
+    auto* slider = ControlOf<QSlider>(m_page, "t_intSlider");
+    EXPECT_EQ(slider->maximum(), 20);
+    slider->setValue(13);
+    EXPECT_EQ(Edit("t_int")->text(), "13");
+    Type(Edit("t_int"), "5");
+    EXPECT_EQ(slider->value(), 5);
+    // A number beyond the track bar leaves it where it was, for the range check to refuse.
+    Type(Edit("t_int"), "50");
+    EXPECT_EQ(slider->value(), 5);
+    Type(Edit("t_int"), "8");
+    Settle();
+    EXPECT_EQ(Value("t_int"), "8");
+}
+
+TEST_F(PageFrameworkTest, AControlIsEnabledByTheStateOfAnother) {
+    Open();
+    Button("t_check")->click();
+    EXPECT_FALSE(Edit("t_enabled")->isEnabled());
+    m_doc.SetSettingInt("t_check", 1);
+    m_page.SyncWithDocument(SyncDirection::Load);
+    EXPECT_TRUE(Edit("t_enabled")->isEnabled());
+}
+
+TEST_F(PageFrameworkTest, AWeaponValueThatNamesNoChoiceIsKeptUntilOneIsPicked) {
+    const struct {
+        const char* stored;
+        int shown;
+    } cases[] = {{"4", 3}, {"6", 3}, {"0", 0}, {"1024", -1}, {"-1", 3}};
+    Open();
+    for (const auto& c : cases) {
+        m_doc.SetSettingRaw("t_weapon", c.stored);
+        m_page.SyncWithDocument(SyncDirection::Load);
+        EXPECT_EQ(List("t_weapon")->currentIndex(), c.shown) << c.stored;
+        m_page.OnFieldChanged();
+        Settle();
+        EXPECT_EQ(Value("t_weapon"), c.stored);
+    }
+    List("t_weapon")->setCurrentIndex(1);
+    Settle();
+    EXPECT_EQ(Value("t_weapon"), "1");
+}
+
+TEST_F(PageFrameworkTest, AFailedReadRefusesTheStoreAndKeepsThePageDirty) {
+    Open();
+    Type(Edit("t_int"), "9");
+    Type(Edit("t_float"), "45.5");
+    Type(Edit("t_text"), "new");
     m_platform.ExpectMessage("Please enter a number between 0 and 45.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
     EXPECT_FALSE(m_page.UpdateData(true));
-    EXPECT_EQ(m_page.focusWidget(), Edit(CTestPage::kFloat));
-    EXPECT_EQ(Edit(CTestPage::kFloat)->selectedText(), "45.5");
+    EXPECT_EQ(m_page.focusWidget(), Edit("t_float"));
+    EXPECT_EQ(Edit("t_float")->selectedText(), "45.5");
 
-    // The store that follows a failed read writes what the fields hold: the field before the
-    // bad one read anew, the bad one as typed, the ones after it as they were.
+    // A store that finds a value it refuses writes nothing at all.
     m_platform.ExpectMessage("Please enter a number between 0 and 45.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
-    m_page.SyncWithDocument(1);
-    EXPECT_EQ(Value("t_int"), "9");
-    EXPECT_EQ(Value("t_float"), "45.50");
-    EXPECT_EQ(Value("t_text"), "\"abc\"");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Refused);
+    EXPECT_EQ(Value("t_int"), "7");
+    EXPECT_EQ(Value("t_float"), "0.50");
+    EXPECT_TRUE(m_page.IsDirty());
 
-    // Text that is no number leaves its field as it was.
-    Type(Edit(CTestPage::kFloat), "abc");
+    Type(Edit("t_float"), "abc");
     m_platform.ExpectMessage("Please enter a number.", Mb::Ok | Mb::IconExclamation, Id::Ok);
-    m_page.SyncWithDocument(1);
-    EXPECT_EQ(Value("t_float"), "45.50");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Refused);
+    Type(Edit("t_float"), "45");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("t_float"), "45.00");
+    EXPECT_EQ(Value("t_text"), "\"new\"");
+}
+
+TEST_F(PageFrameworkTest, TextsRefuseWhatTheGameCannotRead) {
+    const struct {
+        const char* edit;
+        QString typed;
+        const char* message;
+    } cases[] = {
+        {"t_text", "My \"DM\"",
+         "The value can't contain a double quote (\"): the game ends the value there."},
+        {"t_raw", "a;quit",
+         "The value can't contain a semicolon (;): the server would run what follows it as a "
+         "command of its own."},
+        {"t_raw", "a\"b",
+         "The value can't contain a double quote (\"): the game ends the value there."},
+        {"t_text", QString::fromUtf8("\u20ac5"),
+         "The character \"\u20ac\" can't be stored: the game shows only Latin-1 characters."},
+    };
+    Open();
+    for (const auto& c : cases) {
+        Type(Edit(c.edit), c.typed);
+        m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
+        EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Refused) << c.message;
+        Type(Edit(c.edit), "ok");
+    }
+    // Inside quotes a semicolon is harmless.
+    Type(Edit("t_text"), "a;b");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("t_text"), "\"a;b\"");
 }
 
 TEST_F(PageFrameworkTest, TextFieldsAcceptNoMoreThanTheirLimitButShowLongerValuesWhole) {
     Open();
-    QLineEdit* text = Edit(CTestPage::kText);
+    QLineEdit* text = Edit("t_text");
     Type(text, "abcdefghijklmn");
     EXPECT_EQ(text->text(), "abcdefghij");
 
     // A longer value from the table is shown whole and refused when read, not cut short.
-    m_doc.SetSettingString("t_text", "0123456789ABC", 0);
-    m_page.SyncWithDocument(0);
+    m_doc.SetSettingString("t_text", "0123456789ABC", StringForm::Quoted);
+    m_page.SyncWithDocument(SyncDirection::Load);
     EXPECT_EQ(text->text(), "0123456789ABC");
     m_platform.ExpectMessage("Please enter no more than 10 characters.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
@@ -172,30 +303,79 @@ TEST_F(PageFrameworkTest, TextFieldsAcceptNoMoreThanTheirLimitButShowLongerValue
 
 TEST_F(PageFrameworkTest, ASelectionChangeReadsTheControlsFirstUnlessItOnlyMarksThePage) {
     Open();
-    Type(Edit(CTestPage::kInt), "21");
+    Type(Edit("t_int"), "21");
     // A list routed to OnFieldChanged reads nothing, so it brings up no message.
-    ControlOf<QComboBox>(m_page, CTestPage::kStyle)->setCurrentIndex(1);
+    List("t_style")->setCurrentIndex(1);
     EXPECT_TRUE(m_platform.messages.empty());
     EXPECT_TRUE(m_page.IsDirty());
 
     m_platform.ExpectMessage("Please enter an integer between 0 and 20.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
-    ControlOf<QComboBox>(m_page, CTestPage::kList)->setCurrentIndex(0);
+    List("t_list")->setCurrentIndex(0);
 }
 
 TEST_F(PageFrameworkTest, AnEmptyFieldCheckWarnsInTheStatusLineWhenTheFieldIsLeft) {
     Open();
     m_platform.statusLine = "Ready";
-    LeaveControl(Edit(CTestPage::kFile));
+    LeaveControl(Edit("t_file"));
     EXPECT_EQ(m_platform.statusLine, "Ready");
 
-    m_doc.SetSettingString("t_file", "", 0);
-    m_page.SyncWithDocument(0);
-    LeaveControl(Edit(CTestPage::kFile));
+    m_doc.SetSettingString("t_file", "", StringForm::Quoted);
+    m_page.SyncWithDocument(SyncDirection::Load);
+    LeaveControl(Edit("t_file"));
     EXPECT_EQ(m_platform.statusLine, "File must be given");
     // No value to put back: the check only warns.
-    EXPECT_EQ(Edit(CTestPage::kFile)->text(), "");
+    EXPECT_EQ(Edit("t_file")->text(), "");
     ExpectUnchanged();
+}
+
+TEST_F(PageFrameworkTest, LeavingAHookColourTellsOfEachFailedTestAndKeepsTheValue) {
+    const struct {
+        const char* typed;
+        int messages;
+    } cases[] = {{"", 2}, {"0xf2f2f0f0", 0}, {"1xf2f2f0f0", 1}, {"0xf2f2", 1}, {"0xzzzzzzzz", 1}};
+    Open();
+    for (const auto& c : cases) {
+        Type(Edit("t_color"), c.typed);
+        Settle();
+        for (int i = 0; i < c.messages; ++i) {
+            m_platform.ExpectMessage("Hook color must have the following syntax:\n\t0x??????????",
+                                     Mb::Ok, Id::Ok);
+        }
+        LeaveControl(Edit("t_color"));
+        EXPECT_TRUE(m_platform.AllAnswered()) << c.typed;
+        EXPECT_EQ(Edit("t_color")->text(), c.typed);
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(PageFrameworkTest, TheColourChooserFillsTheFieldOnlyWhenAColourIsPicked) {
+    Open();
+    const auto pressOk = [](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+    };
+    {
+        // OK with no colour: the field stays, but every control shows its value again.
+        Type(Edit("t_int"), "3");
+        Settle();
+        Edit("t_int")->setText("11");
+        ModalScript script({pressOk});
+        Button("t_colorChoose")->click();
+    }
+    EXPECT_EQ(Edit("t_color")->text(), "0xf2f2f0f0");
+    EXPECT_EQ(Edit("t_int")->text(), "3");
+    {
+        ModalScript script({[&](QWidget* dialog) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("color11"))->click();
+            pressOk(dialog);
+        }});
+        Button("t_colorChoose")->click();
+    }
+    EXPECT_EQ(Edit("t_color")->text(), "0xd0f1d3f3");
+    EXPECT_TRUE(m_page.IsDirty());
+    Settle();
+    EXPECT_EQ(Value("t_color"), "\"0xd0f1d3f3\"");
 }
 
 TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {
@@ -211,9 +391,9 @@ TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {
     };
     for (const auto& c : cases) {
         m_platform.AnswerFileDialog(c.chosen);
-        ControlOf<QPushButton>(m_page, CTestPage::kBrowse)->click();
+        Button("t_fileBrowse")->click();
         EXPECT_EQ(m_page.FileName(), c.field);
-        EXPECT_EQ(Edit(CTestPage::kFile)->text().toStdString(), c.field);
+        EXPECT_EQ(Edit("t_file")->text().toStdString(), c.field);
         EXPECT_EQ(m_page.IsDirty(), c.chosen.has_value());
     }
     const FileDialogRequest& request = m_platform.dialogs.at(0);
@@ -228,27 +408,27 @@ TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {
 
 TEST_F(PageFrameworkTest, BrowseKeepsWhatWasTypedAndWaitsForAnInvalidFieldToBePutRight) {
     Open();
-    Type(Edit(CTestPage::kInt), "3");
+    Type(Edit("t_int"), "3");
     m_platform.AnswerFileDialog(std::filesystem::path(m_directories.ModDirectory) / "a.txt");
-    ControlOf<QPushButton>(m_page, CTestPage::kBrowse)->click();
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "3");
+    Button("t_fileBrowse")->click();
+    EXPECT_EQ(Edit("t_int")->text(), "3");
     EXPECT_EQ(m_page.FileName(), "a.txt");
 
     // Out of range: the user is told and no dialog opens until the field is put right.
-    Type(Edit(CTestPage::kInt), "21");
+    Type(Edit("t_int"), "21");
     m_platform.ExpectMessage("Please enter an integer between 0 and 20.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
-    ControlOf<QPushButton>(m_page, CTestPage::kBrowse)->click();
+    Button("t_fileBrowse")->click();
     EXPECT_EQ(m_platform.dialogs.size(), 1u);
-    EXPECT_EQ(Edit(CTestPage::kInt)->text(), "21");
+    EXPECT_EQ(Edit("t_int")->text(), "21");
 }
 
 TEST_F(PageFrameworkTest, EditOpensTheFieldsFileInTheEditor) {
     Open();
-    QPushButton* edit = ControlOf<QPushButton>(m_page, CTestPage::kEdit);
+    QAbstractButton* edit = Button("t_fileEdit");
     edit->click();
-    m_doc.SetSettingString("t_file", "", 0);
-    m_page.SyncWithDocument(0);
+    m_doc.SetSettingString("t_file", "", StringForm::Quoted);
+    m_page.SyncWithDocument(SyncDirection::Load);
     edit->click();
     EXPECT_EQ(m_platform.editorFiles,
               (std::vector<std::string>{m_directories.ModDirectory + "motd/motd.txt",

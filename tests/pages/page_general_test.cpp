@@ -6,19 +6,20 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include <fstream>
-#include <sstream>
-
 #include "page_fixture.h"
 #include "store/constants.h"
 
 namespace {
 
-constexpr int kHostname = 1002, kRconPassword = 1185, kDedicated = 1009, kDeathmatch = 1010,
-              kTimelimit = 1023, kFraglimit = 1024, kMaxClients = 1025, kDmFlags = 1008,
-              kPublic = 1169, kMaster = 1170;
-constexpr int kDmFlagBoxes[16] = {1004, 1005, 1006, 1007, 1011, 1012, 1013, 1014,
-                                  1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022};
+constexpr std::string_view kHostname = "hostname", kRconPassword = "rcon_password",
+                           kDedicated = "dedicated", kDeathmatch = "deathmatch",
+                           kTimelimit = "timelimit", kFraglimit = "fraglimit",
+                           kMaxClients = "maxclients", kPublic = "public", kMaster = "MASTER";
+
+// The box of dmflags bit `bit`.
+std::string FlagBox(int bit) {
+    return "dmflags_" + std::to_string(bit);
+}
 
 class GeneralPageTest : public PageFixture {
 protected:
@@ -28,14 +29,14 @@ protected:
         ASSERT_TRUE(m_page.IsInitialized());
     }
 
-    QLineEdit* Edit(int number) const { return ControlOf(m_page, number); }
-    QCheckBox* Box(int number) const { return ControlOf<QCheckBox>(m_page, number); }
-    QString DmFlagsCaption() const { return ControlOf<QGroupBox>(m_page, kDmFlags)->title(); }
+    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
+    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
+    QString DmFlagsCaption() const { return ControlOf<QGroupBox>(m_page, "dmflagsLabel")->title(); }
     // The bits whose boxes are checked.
     unsigned CheckedFlags() const {
         unsigned mask = 0;
-        for (unsigned bit = 0; bit < 16; ++bit) {
-            mask |= Box(kDmFlagBoxes[bit])->isChecked() ? 1U << bit : 0;
+        for (int bit = 0; bit < 16; ++bit) {
+            mask |= Box(FlagBox(bit))->isChecked() ? 1U << bit : 0;
         }
         return mask;
     }
@@ -51,18 +52,21 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     std::vector<QString> order;
     QWidget* widget = Edit(kHostname);
     do {
-        if (widget->objectName().startsWith("id") && widget->focusPolicy() != Qt::NoFocus) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
             order.push_back(widget->objectName());
         }
         widget = widget->nextInFocusChain();
     } while (widget != Edit(kHostname));
-    std::vector<QString> expected = {"id1002", "id1185", "id1009", "id1010",
-                                     "id1023", "id1024", "id1025"};
-    for (const int box : kDmFlagBoxes) {
-        expected.push_back(QStringLiteral("id%1").arg(box));
+    std::vector<QString> expected = {"hostname",  "rcon_password", "dedicated", "deathmatch",
+                                     "timelimit", "fraglimit",     "maxclients"};
+    for (int bit = 0; bit < 16; ++bit) {
+        expected.push_back(QString::fromStdString(FlagBox(bit)));
     }
-    expected.insert(expected.end(), {"id1169", "id1170"});
+    expected.insert(expected.end(), {"public", "MASTER"});
     EXPECT_EQ(order, expected);
+    // The control numbers stay on the controls for tracing.
+    EXPECT_EQ(Edit(kHostname)->property("controlId").toInt(), 1002);
+    EXPECT_EQ(Box(FlagBox(4))->property("controlId").toInt(), 1011);
 
     EXPECT_EQ(Edit(kRconPassword)->echoMode(), QLineEdit::Password);
     const QStringList flagLabels = {
@@ -71,8 +75,8 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         "No Friendly Fire", "Spawn Farthest", "Force Respawn", "No Armor",
         "Allow Exit",       "Infinite Ammo",  "Quad Drop",     "Fixed FOV"};
     for (int bit = 0; bit < 16; ++bit) {
-        EXPECT_EQ(Box(kDmFlagBoxes[bit])->text(), flagLabels[bit]);
-        EXPECT_EQ(Box(kDmFlagBoxes[bit])->parentWidget(), m_page.Control(kDmFlags));
+        EXPECT_EQ(Box(FlagBox(bit))->text(), flagLabels[bit]);
+        EXPECT_EQ(Box(FlagBox(bit))->parentWidget(), m_page.Control("dmflagsLabel"));
     }
     EXPECT_EQ(Box(kDedicated)->text(), "Dedicated Server");
     EXPECT_EQ(Box(kDeathmatch)->text(), "Deathmatch");
@@ -83,27 +87,15 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     }
     EXPECT_EQ(labels, (QStringList{"Hostname:", "Remote Console Password:", "Timelimit:",
                                    "Fraglimit:", "Max Clients:", "Master Server:"}));
-}
-
-TEST_F(GeneralPageTest, TheFieldsAreTheGeneralTabsVariablesInBindingOrder) {
-    std::ifstream in(std::string(CFGWRIGHT_FIXTURES_DIR) + "/page_variables.txt");
-    std::vector<std::string> expected;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("General\t")) {
-            expected.push_back(line.substr(line.find('\t') + 1));
-        }
+    // Each label names its control, for the keyboard and for screen readers.
+    for (const QLabel* label : m_page.findChildren<QLabel*>()) {
+        ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
     }
-    std::vector<std::string> variables;
-    for (const Field& field : CPage01::Table().fields) {
-        variables.emplace_back(field.variable);
-    }
-    // The flag boxes edit dmflags outside the data exchange.
-    variables.emplace_back("dmflags");
-    EXPECT_EQ(variables, expected);
 }
 
 TEST_F(GeneralPageTest, AttachingTheDocumentLoadsThePageAtOnce) {
-    m_doc.SetSettingString("MASTER", "master.example.net", 1);
+    m_doc.SetSettingString("MASTER", "master.example.net", StringForm::Raw);
     m_doc.SetSettingInt("dmflags", 1 + 4 + 32768);
     Attach();
     EXPECT_EQ(Edit(kHostname)->text(), "QEL Skarrow DM");
@@ -124,7 +116,7 @@ TEST_F(GeneralPageTest, AttachingTheDocumentLoadsThePageAtOnce) {
 
 TEST_F(GeneralPageTest, AStoreWritesEveryFieldInItsForm) {
     Attach();
-    Type(Edit(kHostname), "My \"big\" DM");
+    Type(Edit(kHostname), "My big DM");
     Type(Edit(kTimelimit), "0");
     Type(Edit(kFraglimit), "65535");
     Type(Edit(kMaxClients), "32");
@@ -134,10 +126,9 @@ TEST_F(GeneralPageTest, AStoreWritesEveryFieldInItsForm) {
     Type(Edit(kMaster), "q2master.example.net:27900");
     EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_EQ(m_page.SyncWithDocument(1), 1);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_FALSE(m_page.IsDirty());
-    // A name with quotes is wrapped in one more pair.
-    EXPECT_EQ(Value("hostname"), "\"My \"big\" DM\"");
+    EXPECT_EQ(Value("hostname"), "\"My big DM\"");
     EXPECT_EQ(Value("timelimit"), "0");
     EXPECT_EQ(Value("fraglimit"), "65535");
     EXPECT_EQ(Value("maxclients"), "32");
@@ -147,17 +138,40 @@ TEST_F(GeneralPageTest, AStoreWritesEveryFieldInItsForm) {
     EXPECT_EQ(Value("MASTER"), "q2master.example.net:27900");
     // The password showed empty for "none" and is stored empty.
     EXPECT_EQ(Value("rcon_password"), "");
-    // The store leaves dmflags to the flag boxes.
     EXPECT_EQ(Value("dmflags"), "0");
+}
 
-    // Loading strips only the first and the last character.
-    m_page.SyncWithDocument(0);
-    EXPECT_EQ(Edit(kHostname)->text(), "My \"big\" DM");
+// Server names use the game's high-bit characters, and old configs come in 8-bit code pages:
+// every byte survives, and hand-written names without quotes are read whole.
+TEST_F(GeneralPageTest, HostnamesKeepEveryByteAndNeedNoQuotes) {
+    const struct {
+        const char* stored;
+        QString shown;
+        const char* written;
+    } cases[] = {
+        {"\"\xC4rger \xE9t\xE9 \x8F\xFF\"", QString::fromLatin1("\xC4rger \xE9t\xE9 \x8F\xFF"),
+         "\"\xC4rger \xE9t\xE9 \x8F\xFF\""},
+        {"Frag", "Frag", "\"Frag\""},
+        {"\"Frag\"", "Frag", "\"Frag\""},
+    };
+    Attach();
+    for (const auto& c : cases) {
+        m_doc.SetSettingRaw("hostname", c.stored);
+        m_page.SyncWithDocument(SyncDirection::Load);
+        EXPECT_EQ(Edit(kHostname)->text(), c.shown) << c.stored;
+        m_page.OnFieldChanged();
+        EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+        EXPECT_EQ(Value("hostname"), c.written) << c.stored;
+    }
+    // Typed high-bit characters are stored as the game's bytes.
+    Type(Edit(kHostname), QString::fromLatin1("Caf\xE9"));
+    m_page.SyncWithDocument(SyncDirection::Store);
+    EXPECT_EQ(Value("hostname"), "\"Caf\xE9\"");
 }
 
 TEST_F(GeneralPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
     const struct {
-        int control;
+        std::string_view control;
         const char* text;
         const char* message;  // null: accepted
     } cases[] = {
@@ -174,7 +188,7 @@ TEST_F(GeneralPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
     };
     Attach();
     for (const auto& c : cases) {
-        m_page.SyncWithDocument(0);
+        m_page.SyncWithDocument(SyncDirection::Load);
         Type(Edit(c.control), c.text);
         if (c.message != nullptr) {
             m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
@@ -188,7 +202,7 @@ TEST_F(GeneralPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
 
 TEST_F(GeneralPageTest, TheTextBoxesAcceptNoMoreThanTheirLimits) {
     const struct {
-        int control;
+        std::string_view control;
         int limit;
     } cases[] = {{kHostname, 50}, {kMaster, 95}, {kRconPassword, 25}};
     Attach();
@@ -199,22 +213,25 @@ TEST_F(GeneralPageTest, TheTextBoxesAcceptNoMoreThanTheirLimits) {
     EXPECT_TRUE(m_page.UpdateData(true));
 }
 
-TEST_F(GeneralPageTest, AFlagClickWritesTheMaskIntoTheTableAtOnce) {
-    // Bits above the sixteen boxes stay until the first click.
-    m_doc.SetSettingInt("dmflags", 65536 + 2);
+TEST_F(GeneralPageTest, AFlagClickWritesTheMaskIntoTheTableAtOnceAndKeepsHigherBits) {
+    // Bit 17 has no box; the clicks keep it.
+    m_doc.SetSettingInt("dmflags", 131072 + 2);
     Attach();
-    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 65538");
+    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 131074");
     EXPECT_EQ(CheckedFlags(), 2u);
 
-    Box(kDmFlagBoxes[2])->click();
-    EXPECT_EQ(Value("dmflags"), "6");
-    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 6");
+    Box(FlagBox(2))->click();
+    EXPECT_EQ(Value("dmflags"), "131078");
+    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 131078");
     EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
 
-    Box(kDmFlagBoxes[15])->click();
-    EXPECT_EQ(Value("dmflags"), "32774");
-    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 32774");
+    Box(FlagBox(1))->click();
+    Box(FlagBox(15))->click();
+    EXPECT_EQ(Value("dmflags"), "163844");
+    EXPECT_EQ(DmFlagsCaption(), "DmFlags: 163844");
+    m_page.SyncWithDocument(SyncDirection::Store);
+    EXPECT_EQ(Value("dmflags"), "163844");
 }
 
 TEST_F(GeneralPageTest, AMissingDmflagsChecksEveryBox) {
@@ -227,7 +244,7 @@ TEST_F(GeneralPageTest, AMissingDmflagsChecksEveryBox) {
 TEST_F(GeneralPageTest, LeavingAnEmptyFieldWarnsAndPutsBackItsDefault) {
     const struct {
         const char* variable;
-        int control;
+        std::string_view control;
         const char* message;
         const char* shown;  // the field afterwards
         bool dirty;
@@ -249,14 +266,14 @@ TEST_F(GeneralPageTest, LeavingAnEmptyFieldWarnsAndPutsBackItsDefault) {
         EXPECT_EQ(ControlOf(page, c.control)->text(), c.shown) << c.variable;
         EXPECT_EQ(page.IsDirty(), c.dirty) << c.variable;
         EXPECT_EQ(m_doc.IsModified(), c.dirty) << c.variable;
-        page.SyncWithDocument(1);
+        page.SyncWithDocument(SyncDirection::Store);
         EXPECT_EQ(Value(c.variable),
                   c.variable == std::string("hostname") ? "\"Skarrow DM\"" : c.shown);
     }
     // A field that is not empty passes without a word.
     Attach();
     m_platform.statusLine = "Ready";
-    for (const int control : {kHostname, kRconPassword, kMaster}) {
+    for (const std::string_view control : {kHostname, kRconPassword, kMaster}) {
         Type(Edit(control), "set");
         LeaveControl(Edit(control));
     }
@@ -266,10 +283,10 @@ TEST_F(GeneralPageTest, LeavingAnEmptyFieldWarnsAndPutsBackItsDefault) {
 TEST_F(GeneralPageTest, ACommitStoresOnlyWhenThePageIsDirty) {
     Attach();
     m_doc.SetSettingInt("timelimit", 99);
-    m_page.SyncWithDocument(1);
+    m_page.SyncWithDocument(SyncDirection::Store);
     EXPECT_EQ(Value("timelimit"), "99");
     Type(Edit(kFraglimit), "5");
-    m_page.SyncWithDocument(1);
+    m_page.SyncWithDocument(SyncDirection::Store);
     EXPECT_EQ(Value("fraglimit"), "5");
     // The store writes every field: the timelimit shown on the page replaces the 99.
     EXPECT_EQ(Value("timelimit"), "20");

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kHostname = 1002, kRconPassword = 1185, kTimelimit = 1023, kMaxClients = 1025;
+constexpr std::string_view kHostname = "hostname", kRconPassword = "rcon_password",
+                           kTimelimit = "timelimit", kMaxClients = "maxclients";
 constexpr int kGeneralTab = 0, kPlaceholderTab = 1, kTestTab = 2;
 
 class PropertySheetTest : public PageFixture {
@@ -27,7 +28,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m_sheet));
     }
 
-    QLineEdit* GeneralEdit(int number) const { return ControlOf(*m_general, number); }
+    QLineEdit* GeneralEdit(std::string_view name) const { return ControlOf(*m_general, name); }
 
     CPropertySheet m_sheet;
     CPage01* m_general = new CPage01(m_platform, m_directories);
@@ -51,11 +52,11 @@ TEST_F(PropertySheetTest, TabsAreCaptionedAfterTheirPagesAndKeepTheirPlaces) {
 TEST_F(PropertySheetTest, APageIsLoadedWhenItsTabIsFirstOpened) {
     EXPECT_FALSE(m_test->IsInitialized());
     m_doc.SetSettingInt("t_int", 11);
-    EXPECT_EQ(m_test->SyncWithDocument(0), 0);
+    EXPECT_EQ(m_test->SyncWithDocument(SyncDirection::Load), SyncResult::Skipped);
     m_sheet.setCurrentIndex(kTestTab);
     ASSERT_TRUE(m_test->IsInitialized());
-    EXPECT_EQ(ControlOf(*m_test, CTestPage::kInt)->text(), "11");
-    EXPECT_TRUE(ControlOf(*m_test, CTestPage::kInt)->isVisible());
+    EXPECT_EQ(ControlOf(*m_test, "t_int")->text(), "11");
+    EXPECT_TRUE(ControlOf(*m_test, "t_int")->isVisible());
     EXPECT_FALSE(m_doc.IsModified());
 }
 
@@ -65,7 +66,7 @@ TEST_F(PropertySheetTest, SwitchingTabsStoresThePageThatIsLeft) {
     EXPECT_EQ(Value("timelimit"), "45");
     EXPECT_FALSE(m_general->IsDirty());
 
-    Type(ControlOf(*m_test, CTestPage::kInt), "3");
+    Type(ControlOf(*m_test, "t_int"), "3");
     m_sheet.setCurrentIndex(kGeneralTab);
     EXPECT_EQ(Value("t_int"), "3");
     EXPECT_FALSE(m_test->IsDirty());
@@ -120,7 +121,7 @@ TEST_F(PropertySheetTest, APageThatDoesNotValidateKeepsItsTab) {
     EXPECT_EQ(Value("maxclients"), "65");
     QTest::keyClick(m_sheet.tabBar(), Qt::Key_Right);
     EXPECT_EQ(m_sheet.currentIndex(), kTestTab);
-    QTest::keyClick(ControlOf(*m_test, CTestPage::kInt), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(ControlOf(*m_test, "t_int"), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(m_sheet.currentIndex(), kGeneralTab);
 }
 

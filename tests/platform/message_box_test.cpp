@@ -10,8 +10,8 @@
 #include <memory>
 #include <ostream>
 
-#include "support/modal_script.h"
 #include "platform/qt_platform.h"
+#include "support/modal_script.h"
 
 namespace {
 

@@ -1,0 +1,123 @@
+// Every registered page on its real form, over the shipped defaults: each setting loads from
+// the table into its control and stores back byte for byte, high-bit bytes included.
+#include "pages/page_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <memory>
+#include <vector>
+
+#include "support/scripted_platform.h"
+
+namespace {
+
+// A value of `setting` that its page must take and give back unchanged.
+std::string SampleValue(const SettingDescription& setting) {
+    switch (setting.kind) {
+        case SettingKind::Int:
+            if (const auto* range = std::get_if<IntRange>(&setting.limit)) {
+                return FormatInt(range->min + (range->max - range->min) / 2);
+            }
+            return "17";
+        case SettingKind::Real:
+            if (const auto* range = std::get_if<RealRange>(&setting.limit)) {
+                return FormatFloat(static_cast<float>(range->min));
+            }
+            return "2.50";
+        case SettingKind::Text:
+            // The game's high-bit characters, within every limit the pages have.
+            return setting.form == TextForm::Quoted ? "\"\xC4x\xE9\"" : "\xC4x\xE9";
+        case SettingKind::HookColor:
+            return "\"0xd0f1d3f3\"";
+        case SettingKind::BitSet:
+            return "1029";  // bit 10 has no box on any page
+        case SettingKind::Weapon:
+            return "4";
+        case SettingKind::Check:
+        case SettingKind::List:
+        case SettingKind::Radio:
+            return "1";
+    }
+    return {};
+}
+
+std::vector<const PageEntry*> RegisteredPages() {
+    std::vector<const PageEntry*> pages;
+    for (const PageEntry& entry : PageRegistry()) {
+        if (entry.create != nullptr) {
+            pages.push_back(&entry);
+        }
+    }
+    return pages;
+}
+
+class AllPagesTest : public ::testing::TestWithParam<const PageEntry*> {
+protected:
+    AllPagesTest() {
+        EXPECT_EQ(m_doc.LoadDefaults(), LoadResult::kOk);
+        m_page.reset(GetParam()->create(m_platform, m_directories));
+        m_page->AttachDocument(&m_doc);
+        m_page->show();
+    }
+
+    ScriptedPlatform m_platform;
+    CDirectories m_directories;
+    CCfgwrightDoc m_doc{m_platform, m_directories, CFGWRIGHT_SHIPPED_DEFAULTS};
+    std::unique_ptr<CPage> m_page;
+};
+
+TEST_P(AllPagesTest, EverySettingLoadsIntoItsControlAndStoresBackByteForByte) {
+    const PageDescription& description = *GetParam()->description;
+    EXPECT_EQ(m_page->TemplateId(), description.templateId);
+    EXPECT_EQ(m_page->Caption().toStdString(), description.caption);
+    ASSERT_TRUE(m_page->IsInitialized());
+    for (const SettingDescription& setting : description.settings) {
+        ASSERT_EQ(m_doc.SetSettingRaw(setting.name, SampleValue(setting)), 1) << setting.name;
+    }
+    ASSERT_EQ(m_page->SyncWithDocument(SyncDirection::Load), SyncResult::Done);
+    for (const SettingDescription& setting : description.settings) {
+        const std::string value = SampleValue(setting);
+        QWidget* control = m_page->Control(
+            setting.kind == SettingKind::Radio || setting.kind == SettingKind::BitSet
+                ? std::string(setting.name) + "_" +
+                      std::to_string(setting.kind == SettingKind::Radio ? 1 : 0)
+                : std::string(setting.name));
+        ASSERT_NE(control, nullptr) << setting.name;
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            const std::string shown = std::string(Unquoted(value));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(shown.data(), shown.size()))
+                << setting.name;
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            EXPECT_EQ(list->currentIndex(), setting.kind == SettingKind::Weapon ? 3 : 1)
+                << setting.name;
+        } else {
+            EXPECT_TRUE(qobject_cast<QAbstractButton*>(control)->isChecked()) << setting.name;
+        }
+    }
+
+    m_page->OnFieldChanged();
+    ASSERT_EQ(m_page->SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    for (const SettingDescription& setting : description.settings) {
+        std::string stored;
+        m_doc.GetSettingString(setting.name, stored, StringForm::Raw);
+        EXPECT_EQ(stored, SampleValue(setting)) << setting.name;
+    }
+    EXPECT_TRUE(m_platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AllPagesTest, ::testing::ValuesIn(RegisteredPages()),
+                         [](const ::testing::TestParamInfo<const PageEntry*>& info) {
+                             std::string name;
+                             for (const char c : info.param->description->caption) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+}  // namespace
