@@ -140,6 +140,38 @@ TEST_F(MainWindowTest, AnEditTravelsThroughSaveIntoTheFileAndTheServersCommandLi
                                         "+exec", "ffa.cfg", "--end--"}));
 }
 
+// A value the page refuses stops the save: the file keeps what it had, nothing is half-saved,
+// and the document stays modified until the value is put right.
+TEST_F(MainWindowTest, ASaveStopsAtAValueThePageRefuses) {
+    ConfigureGame();
+    const fs::path config = m_root / "ffa.cfg";
+    WriteFile(config, "set maxclients 16\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    timelimit->setFocus();
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    maxclients->setFocus();
+    maxclients->selectAll();
+    QTest::keyClicks(maxclients, "3");
+
+    m_platform.script.ExpectMessage("Please enter an integer between 4 and 65.",
+                                    Mb::Ok | Mb::IconExclamation, Id::Ok);
+    frame->Action(ID_FILE_SAVE)->trigger();
+    EXPECT_EQ(ReadFile(config), "set maxclients 16\n");
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_EQ(QApplication::focusWidget(), maxclients);
+
+    QTest::keyClicks(maxclients, "32");  // the refused text is selected
+    frame->Action(ID_FILE_SAVE)->trigger();
+    const std::vector<std::string> lines = Lines(ReadFile(config));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "set maxclients 32"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "set timelimit 45"), lines.end());
+    EXPECT_FALSE(frame->isWindowModified());
+}
+
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     ConfigureGame();
     const fs::path tl = m_root / "tl.cfg";
