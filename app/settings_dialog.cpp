@@ -32,9 +32,9 @@ CSettingsDialog::CSettingsDialog(Platform& platform, QWidget* parent)
     m_strQuake2Exe = ReadGameExecutable(m_platform);
 
     m_ui->setupUi(this);
-    connect(m_ui->id1173, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);
-    connect(m_ui->id1, &QPushButton::clicked, this, &CSettingsDialog::accept);
-    connect(m_ui->id2, &QPushButton::clicked, this, &CSettingsDialog::reject);
+    connect(m_ui->quake2DirBrowse, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &CSettingsDialog::accept);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &CSettingsDialog::reject);
     UpdateData(false);
 }
 
@@ -42,17 +42,17 @@ CSettingsDialog::~CSettingsDialog() = default;
 
 void CSettingsDialog::UpdateData(bool saveAndValidate) {
     if (saveAndValidate) {
-        m_strQuake2Dir = m_ui->id1171->text().toStdString();
-        m_strUpdateURL = m_ui->id1172->text().toStdString();
-        m_nNoResize = m_ui->id1174->isChecked() ? 1 : 0;
-        m_nAutoload = m_ui->id1204->isChecked() ? 1 : 0;
-        m_strHeader = m_ui->id1211->text().toStdString();
+        m_strQuake2Dir = m_ui->quake2Dir->text().toStdString();
+        m_strUpdateURL = m_ui->updateUrl->text().toStdString();
+        m_nNoResize = m_ui->noResize->isChecked() ? 1 : 0;
+        m_nAutoload = m_ui->autoload->isChecked() ? 1 : 0;
+        m_strHeader = m_ui->header->text().toStdString();
     } else {
-        m_ui->id1171->setText(QString::fromStdString(m_strQuake2Dir));
-        m_ui->id1172->setText(QString::fromStdString(m_strUpdateURL));
-        m_ui->id1174->setChecked(m_nNoResize != 0);
-        m_ui->id1204->setChecked(m_nAutoload != 0);
-        m_ui->id1211->setText(QString::fromStdString(m_strHeader));
+        m_ui->quake2Dir->setText(QString::fromStdString(m_strQuake2Dir));
+        m_ui->updateUrl->setText(QString::fromStdString(m_strUpdateURL));
+        m_ui->noResize->setChecked(m_nNoResize != 0);
+        m_ui->autoload->setChecked(m_nAutoload != 0);
+        m_ui->header->setText(QString::fromStdString(m_strHeader));
     }
 }
 

@@ -222,9 +222,10 @@ TEST_F(MainWindowTest, FirstStartWarnsAndTheSettingsDialogFillsTheProfile) {
     const std::string game = m_game.string();
     ModalScript settings({[&](QWidget* dialog) {
         ASSERT_NE(qobject_cast<CSettingsDialog*>(dialog), nullptr);
-        auto* directory = dialog->findChild<QLineEdit*>(QStringLiteral("id1171"));
+        auto* directory = dialog->findChild<QLineEdit*>(QStringLiteral("quake2Dir"));
         directory->setText(QString::fromStdString(game));
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("id1")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
     }});
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);

@@ -47,12 +47,12 @@ protected:
 TEST_F(SettingsDialogTest, FirstStartShowsTheDefaults) {
     const CSettingsDialog dialog(platform);
     EXPECT_EQ(dialog.windowTitle(), "Settings");
-    EXPECT_EQ(Text(dialog, "id1171"), "");
-    EXPECT_EQ(Text(dialog, "id1172"), kDefaultUpdateUrl);
-    EXPECT_EQ(Text(dialog, "id1211"), "John Doe's Server");
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "id1174")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(dialog, "id1174")->isEnabled());
-    EXPECT_TRUE(Control<QCheckBox>(dialog, "id1204")->isChecked());
+    EXPECT_EQ(Text(dialog, "quake2Dir"), "");
+    EXPECT_EQ(Text(dialog, "updateUrl"), kDefaultUpdateUrl);
+    EXPECT_EQ(Text(dialog, "header"), "John Doe's Server");
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "noResize")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "noResize")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(dialog, "autoload")->isChecked());
     EXPECT_EQ(dialog.m_strQuake2Exe, kDefaultGameExecutable);
     EXPECT_FALSE(std::filesystem::exists(ProfileFile())) << "reading writes nothing";
 }
@@ -65,34 +65,37 @@ TEST_F(SettingsDialogTest, FormFollowsTheTemplate) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "Quake2 Directory:", "Version Update URL:", "Header File String:"}));
-    EXPECT_EQ(Control<QPushButton>(dialog, "id1173")->text(), "...");
-    EXPECT_EQ(Control<QCheckBox>(dialog, "id1174")->text(), "Cannot resize Application Window");
-    EXPECT_EQ(Control<QCheckBox>(dialog, "id1204")->text(), "Auto-load last edited config");
-    EXPECT_EQ(Control<QPushButton>(dialog, "id1")->text(), "OK");
-    EXPECT_TRUE(Control<QPushButton>(dialog, "id1")->isDefault());
-    EXPECT_EQ(Control<QPushButton>(dialog, "id2")->text(), "Cancel");
+    EXPECT_EQ(Control<QPushButton>(dialog, "quake2DirBrowse")->text(), "...");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "noResize")->text(), "Cannot resize Application Window");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "autoload")->text(), "Auto-load last edited config");
+    EXPECT_EQ(Control<QPushButton>(dialog, "okButton")->text(), "OK");
+    EXPECT_TRUE(Control<QPushButton>(dialog, "okButton")->isDefault());
+    EXPECT_EQ(Control<QPushButton>(dialog, "cancelButton")->text(), "Cancel");
 
     // Tab goes through the controls in the template's order.
     std::vector<std::string> order;
-    QWidget* first = Control<QWidget>(dialog, "id1171");
+    QWidget* first = Control<QWidget>(dialog, "quake2Dir");
     QWidget* widget = first;
     do {
-        if (widget->objectName().startsWith(QStringLiteral("id"))) {
+        if (widget->property("controlId").isValid()) {
             order.push_back(widget->objectName().toStdString());
         }
         widget = widget->nextInFocusChain();
     } while (widget != first);
-    EXPECT_EQ(order, (std::vector<std::string>{"id1171", "id1173", "id1172", "id1211", "id1174",
-                                               "id1204", "id1", "id2"}));
+    // Each label names its edit box, for the keyboard and for screen readers.
+    EXPECT_EQ(Control<QLabel>(dialog, "headerLabel")->buddy(), Control<QWidget>(dialog, "header"));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"quake2Dir", "quake2DirBrowse", "updateUrl", "header",
+                                        "noResize", "autoload", "okButton", "cancelButton"}));
 }
 
 TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) {
     CSettingsDialog dialog(platform);
     dialog.show();
-    QLineEdit* directory = Control<QLineEdit>(dialog, "id1171");
+    QLineEdit* directory = Control<QLineEdit>(dialog, "quake2Dir");
     QTest::keyClicks(directory, "/usr/games/quake 2");
-    Control<QLineEdit>(dialog, "id1211")->setText("Frag Fest, Dallas");
-    QTest::mouseClick(Control<QCheckBox>(dialog, "id1204"), Qt::LeftButton);
+    Control<QLineEdit>(dialog, "header")->setText("Frag Fest, Dallas");
+    QTest::mouseClick(Control<QCheckBox>(dialog, "autoload"), Qt::LeftButton);
     QTest::keyClick(directory, Qt::Key_Return);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -117,16 +120,16 @@ TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) 
 
     // The next start shows what was saved.
     const CSettingsDialog next(platform);
-    EXPECT_EQ(Text(next, "id1171"), "/usr/games/quake 2");
-    EXPECT_EQ(Text(next, "id1211"), "Frag Fest, Dallas");
-    EXPECT_FALSE(Control<QCheckBox>(next, "id1204")->isChecked());
+    EXPECT_EQ(Text(next, "quake2Dir"), "/usr/games/quake 2");
+    EXPECT_EQ(Text(next, "header"), "Frag Fest, Dallas");
+    EXPECT_FALSE(Control<QCheckBox>(next, "autoload")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, EscapeCancelsAndKeepsTheFields) {
     ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "Quake2Dir", "/opt/quake2"));
     CSettingsDialog dialog(platform);
     dialog.show();
-    QLineEdit* directory = Control<QLineEdit>(dialog, "id1171");
+    QLineEdit* directory = Control<QLineEdit>(dialog, "quake2Dir");
     directory->clear();
     QTest::keyClicks(directory, "/elsewhere");
     QTest::keyClick(directory, Qt::Key_Escape);
@@ -138,7 +141,7 @@ TEST_F(SettingsDialogTest, EscapeCancelsAndKeepsTheFields) {
 TEST_F(SettingsDialogTest, EmptyUpdateUrlShowsAndWritesTheDefault) {
     ASSERT_TRUE(platform.WriteProfileString(kSettingsSection, "UpdateURL", ""));
     CSettingsDialog dialog(platform);
-    EXPECT_EQ(Text(dialog, "id1172"), kDefaultUpdateUrl);
+    EXPECT_EQ(Text(dialog, "updateUrl"), kDefaultUpdateUrl);
     dialog.accept();
     ASSERT_EQ(dialog.SaveToProfile(), 1);
     EXPECT_EQ(platform.GetProfileString(kSettingsSection, "UpdateURL", ""), kDefaultUpdateUrl);
@@ -156,10 +159,10 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     platform.profile[ScriptedPlatform::Key(kSettingsSection, "Header")] = "Saved Header";
     CSettingsDialog dialog(platform);
     // What the user typed before browsing is kept.
-    Control<QLineEdit>(dialog, "id1211")->setText("typed");
+    Control<QLineEdit>(dialog, "header")->setText("typed");
 
     platform.AnswerFileDialog("/srv/games/Quake 2/q2ded");
-    QTest::mouseClick(Control<QPushButton>(dialog, "id1173"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, "quake2DirBrowse"), Qt::LeftButton);
 
     ASSERT_EQ(platform.dialogs.size(), 1U);
     const FileDialogRequest& request = platform.dialogs.front();
@@ -173,14 +176,14 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     EXPECT_EQ(request.selectedFilter, 1U) << "executables here have no .exe";
 #endif
 
-    EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
-    EXPECT_EQ(Text(dialog, "id1211"), "typed");
+    EXPECT_EQ(Text(dialog, "quake2Dir"), "/srv/games/Quake 2");
+    EXPECT_EQ(Text(dialog, "header"), "typed");
     EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
 
     // Cancelled: nothing changes.
     platform.AnswerFileDialog(std::nullopt);
-    QTest::mouseClick(Control<QPushButton>(dialog, "id1173"), Qt::LeftButton);
-    EXPECT_EQ(Text(dialog, "id1171"), "/srv/games/Quake 2");
+    QTest::mouseClick(Control<QPushButton>(dialog, "quake2DirBrowse"), Qt::LeftButton);
+    EXPECT_EQ(Text(dialog, "quake2Dir"), "/srv/games/Quake 2");
     EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
 
     dialog.accept();
