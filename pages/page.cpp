@@ -465,9 +465,7 @@ void CPage::WriteControl(Field& field) {
             for (std::size_t i = 0; i < field.buttons.size(); ++i) {
                 field.buttons[i]->setChecked(((total >> setting.bits[i].bit) & 1U) != 0);
             }
-            if (auto* group = qobject_cast<QGroupBox*>(Control(Child(setting.name, "Label")))) {
-                group->setTitle(FromLatin1(BitSetCaption(setting, std::get<int>(field.value))));
-            }
+            ShowBitTotal(field);
             return;
         }
         case SettingKind::Int:
@@ -557,11 +555,15 @@ void CPage::UpdateEnablers() {
 void CPage::OnBitClicked(Field& field, int bit, bool checked) {
     // The bits the page shows no box for are kept.
     field.value = WithBit(std::get<int>(field.value), bit, checked);
+    ShowBitTotal(field);
+    OnFieldChanged();
+    OnBitsChanged(*field.setting);
+}
+
+void CPage::ShowBitTotal(const Field& field) {
     if (auto* group = qobject_cast<QGroupBox*>(Control(Child(field.setting->name, "Label")))) {
         group->setTitle(FromLatin1(BitSetCaption(*field.setting, std::get<int>(field.value))));
     }
-    OnFieldChanged();
-    OnBitsChanged(*field.setting);
 }
 
 void CPage::ChooseHookColor(Field& field) {

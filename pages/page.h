@@ -175,6 +175,8 @@ private:
     int ControlState(const Field& field) const;
     void UpdateEnablers();
     void OnBitClicked(Field& field, int bit, bool checked);
+    // A bit set's caption shows its total.
+    void ShowBitTotal(const Field& field);
     void ChooseHookColor(Field& field);
     void CheckHookColor(Field& field);
     void CheckNotEmpty(const EmptyFieldCheck& check);
