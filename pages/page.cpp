@@ -115,6 +115,7 @@ SyncResult CPage::SyncWithDocument(SyncDirection direction) {
             LoadSettingValue(m_pDoc->Table(), *field.setting, field.value);
         }
         UpdateData(false);
+        OnLoaded();
     } else if (m_bDirty) {
         if (!UpdateData(true)) {
             return SyncResult::Refused;

@@ -129,6 +129,9 @@ protected:
     // Runs once the form exists: the page's own control set-up, then marks the page
     // initialised and loads it. Pages that set up controls do so before calling this.
     virtual void OnInitDialog();
+    // After a load has shown every value: sets what the page shows beyond its settings'
+    // controls (a caption that follows a value, a box that stands for none of the bits).
+    virtual void OnLoaded() {}
     // After a click on a box of the bit set `setting` changed its value.
     virtual void OnBitsChanged(const SettingDescription& setting);
 

@@ -37,8 +37,9 @@ std::string SampleValue(const SettingDescription& setting) {
             return "1029";  // bit 10 has no box on any page
         case SettingKind::Weapon:
             return "4";
-        case SettingKind::Check:
         case SettingKind::List:
+            return setting.items.size() > 1 ? "1" : "0";
+        case SettingKind::Check:
         case SettingKind::Radio:
             return "1";
     }
@@ -92,8 +93,8 @@ TEST_P(AllPagesTest, EverySettingLoadsIntoItsControlAndStoresBackByteForByte) {
             EXPECT_EQ(edit->text(), QString::fromLatin1(shown.data(), shown.size()))
                 << setting.name;
         } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-            EXPECT_EQ(list->currentIndex(), setting.kind == SettingKind::Weapon ? 3 : 1)
-                << setting.name;
+            const int item = setting.kind == SettingKind::Weapon ? 3 : std::stoi(value);
+            EXPECT_EQ(list->currentIndex(), item) << setting.name;
         } else {
             EXPECT_TRUE(qobject_cast<QAbstractButton*>(control)->isChecked()) << setting.name;
         }
