@@ -6,11 +6,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/about_dialog.h"
 #include "app/main_frame.h"
 #include "app/settings_dialog.h"
 #include "platform/qt_platform.h"
 
-CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {}
+// The icons and help texts live in the application library; whoever starts the application
+// gets them. (The resource macro can't stand inside a namespace.)
+static void InitResources() {
+    Q_INIT_RESOURCE(cfgwright);
+}
+
+CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {
+    InitResources();
+}
 
 CCfgwrightApp::~CCfgwrightApp() = default;
 
@@ -65,6 +74,11 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     }
     m_pMainFrame->show();
     return true;
+}
+
+void CCfgwrightApp::OnAppAbout() {
+    CAboutDialog dialog(m_pMainFrame.get());
+    dialog.exec();
 }
 
 void CCfgwrightApp::OnProgramSettings() {

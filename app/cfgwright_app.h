@@ -27,6 +27,8 @@ public:
     // Configuration > Settings: the Settings dialog; OK saves the profile and takes the new
     // directories.
     void OnProgramSettings();
+    // Help > About: the About box.
+    void OnAppAbout();
 
     CDirectories& Directories() { return m_directories; }
     CCfgwrightDoc* Document() { return m_pDoc.get(); }

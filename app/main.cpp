@@ -5,7 +5,6 @@
 #include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
-    Q_INIT_RESOURCE(cfgwright);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cfgwright"));
     QApplication::setOrganizationName(QStringLiteral("Vandreth"));

@@ -8,10 +8,14 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/help_window.h"
+#include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
+#include "settings/setting_help.h"
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -130,16 +134,23 @@ void CMainFrame::CreateMenus() {
     }
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(unavailable(ID_HELP_FINDER));
-    help->addAction(unavailable(ID_HELP_SERVER_SETTINGS));
+    help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
+    help->addAction(command(ID_HELP_SERVER_SETTINGS, [this] { ShowHelp(kServerSettingsTopic); }));
     help->addSeparator();
     help->addAction(unavailable(ID_CHECK_VERSION));
-    help->addAction(unavailable(ID_APP_ABOUT));
+    help->addAction(command(ID_APP_ABOUT, [this] { m_app.OnAppAbout(); }));
 
-    // F1 and Shift+F1 have no menu item of their own.
-    for (CommandId id : {ID_HELP, ID_CONTEXT_HELP}) {
-        addAction(unavailable(id));
-    }
+    // F1 and Shift+F1 have no menu item of their own. F1 opens the topic of the tab in front;
+    // Shift+F1 turns the pointer into a question mark, and a click on a control tells what
+    // it sets.
+    addAction(command(ID_HELP, [this] {
+        const int tab = m_pView->Sheet()->currentIndex();
+        const auto pages = SettingsPages();
+        ShowHelp(tab >= 0 && tab < static_cast<int>(pages.size())
+                     ? PageTopic(*pages[static_cast<std::size_t>(tab)])
+                     : std::string(kContentsTopic));
+    }));
+    addAction(command(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); }));
     Action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
     Action(ID_CONTEXT_HELP)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 }
@@ -257,6 +268,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SaveSize();
     event->accept();
+}
+
+void CMainFrame::ShowHelp(std::string_view topic) {
+    if (m_pHelpWindow == nullptr) {
+        m_pHelpWindow = new CHelpWindow(m_doc.DefaultsFile(), this);
+    }
+    m_pHelpWindow->ShowTopic(topic);
 }
 
 bool CMainFrame::OnUpdate(UpdateHint) {

@@ -5,12 +5,14 @@
 #include <QMainWindow>
 
 #include <map>
+#include <string_view>
 
 #include "app/commands.h"
 #include "document/cfgwright_doc.h"
 
 class CCfgwrightApp;
 class CCfgwrightView;
+class CHelpWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -26,6 +28,10 @@ public:
     CCfgwrightView* View() const { return m_pView; }
     QAction* Action(CommandId id) const;
     QToolBar* ToolBar() const { return m_pToolBar; }
+    // The help window, once a help command has opened it.
+    CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
+    // Opens the help window at `topic`.
+    void ShowHelp(std::string_view topic);
 
     bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
@@ -57,4 +63,5 @@ private:
     QLabel* m_pNumPane = nullptr;
     QLabel* m_pScrlPane = nullptr;
     QSize m_savedOuterSize;
+    CHelpWindow* m_pHelpWindow = nullptr;
 };

@@ -42,6 +42,7 @@ public:
 
     // Rebuilds the table from the defaults file; on failure the table stays as it was.
     LoadResult LoadDefaults();
+    const std::filesystem::path& DefaultsFile() const { return m_defaultsFile; }
 
     // The settings table and its accessors.
     const SettingsTable& Table() const { return m_table; }

@@ -21,6 +21,7 @@
 #include "pages/hook_color_dialog.h"
 #include "pages/page_paths.h"
 #include "settings/hook_color.h"
+#include "settings/setting_help.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ void CPage::BindField(Field& field) {
         case SettingKind::Check:
             field.control = Require<QCheckBox>(setting.name);
             static_cast<QCheckBox*>(field.control)->setText(label);
-            return;
+            break;
         case SettingKind::List:
         case SettingKind::Weapon: {
             auto* list = Require<QComboBox>(setting.name);
@@ -347,6 +348,17 @@ void CPage::BindField(Field& field) {
                 field.slider->setRange(range->min, range->max);
             }
             break;
+        }
+    }
+    // Each control tells its variable and its values: in a tooltip, and in What's This mode.
+    const QString tip = FromLatin1(std::string(setting.name) + ": " + SettingValuesText(setting));
+    const QString whatsThis = FromLatin1(SettingWhatsThis(setting));
+    std::vector<QWidget*> shown(field.buttons.begin(), field.buttons.end());
+    shown.insert(shown.end(), {field.control, field.slider, labelWidget});
+    for (QWidget* widget : shown) {
+        if (widget != nullptr) {
+            widget->setToolTip(tip);
+            widget->setWhatsThis(whatsThis);
         }
     }
     // The label names the control for the keyboard and for screen readers.

@@ -13,7 +13,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWhatsThis>
 
 #include <chrono>
 #include <filesystem>
@@ -22,9 +26,11 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/settings_dialog.h"
 #include "pages/property_sheet.h"
+#include "settings/setting_help.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 #include "support/temp_dir.h"
@@ -170,6 +176,78 @@ TEST_F(MainWindowTest, ASaveStopsAtAValueThePageRefuses) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set maxclients 32"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set timelimit 45"), lines.end());
     EXPECT_FALSE(frame->isWindowModified());
+}
+
+TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CPropertySheet* sheet = frame->View()->Sheet();
+    const auto pages = SettingsPages();
+    ASSERT_EQ(sheet->count(), static_cast<int>(pages.size()));
+    for (int tab = 0; tab < sheet->count(); ++tab) {
+        sheet->setCurrentIndex(tab);
+        frame->Action(ID_HELP)->trigger();
+        ASSERT_NE(frame->HelpWindow(), nullptr);
+        const PageDescription& page = *pages[static_cast<std::size_t>(tab)];
+        EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), PageTopic(page));
+        const QString shown = frame->HelpWindow()->Browser()->toPlainText();
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(page.caption.data(), page.caption.size())))
+            << page.caption;
+        for (const SettingDescription& setting : page.settings) {
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(
+                setting.name.data(), static_cast<qsizetype>(setting.name.size()))))
+                << setting.name;
+        }
+    }
+    EXPECT_TRUE(frame->HelpWindow()->isVisible());
+
+    frame->Action(ID_HELP_SERVER_SETTINGS)->trigger();
+    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "server-settings");
+    frame->Action(ID_HELP_FINDER)->trigger();
+    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+    // Links lead from topic to topic, and Back returns.
+    frame->HelpWindow()->Browser()->setSource(QUrl(QStringLiteral("help:page-133")));
+    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "page-133");
+    frame->HelpWindow()->findChild<QToolButton*>(QStringLiteral("back"))->click();
+    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+
+    // Shift+F1 asks which control to tell about; each control of a setting can tell.
+    frame->Action(ID_CONTEXT_HELP)->trigger();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    EXPECT_EQ(maxclients->whatsThis(),
+              "<b>Max Clients</b> (<code>maxclients</code>)<br>A whole number from 4 to 65.");
+    EXPECT_EQ(maxclients->toolTip(), "maxclients: A whole number from 4 to 65.");
+}
+
+TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndItsCredits) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ModalScript script({[](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "About Cfgwright");
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull()) {
+                texts.push_back(label->text());
+            }
+        }
+        EXPECT_TRUE(texts.contains("Skarrow DM"));
+        EXPECT_TRUE(texts.contains("DirOzave DED"));
+        EXPECT_TRUE(texts.contains("Skarrow Config Editor v2.5"));
+        const auto picture = [dialog](const char* name) {
+            return dialog->findChild<QLabel*>(QLatin1String(name))->pixmap().size();
+        };
+        EXPECT_EQ(picture("modPicture"), QSize(123, 48));
+        EXPECT_EQ(picture("dedPicture"), QSize(123, 24));
+        EXPECT_FALSE(picture("programIcon").isEmpty());
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+        EXPECT_TRUE(ok->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return);
+    }});
+    frame->Action(ID_APP_ABOUT)->trigger();
 }
 
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {

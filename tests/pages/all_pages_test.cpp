@@ -88,6 +88,10 @@ TEST_P(AllPagesTest, EverySettingLoadsIntoItsControlAndStoresBackByteForByte) {
                       std::to_string(setting.kind == SettingKind::Radio ? 1 : 0)
                 : std::string(setting.name));
         ASSERT_NE(control, nullptr) << setting.name;
+        // Each control tells its variable in a tooltip and in What's This mode.
+        const QString variable = QString::fromLatin1(setting.name.data(), setting.name.size());
+        EXPECT_TRUE(control->toolTip().startsWith(variable + ": ")) << setting.name;
+        EXPECT_TRUE(control->whatsThis().contains("<code>" + variable + "</code>")) << setting.name;
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             const std::string shown = std::string(Unquoted(value));
             EXPECT_EQ(edit->text(), QString::fromLatin1(shown.data(), shown.size()))

@@ -1,0 +1,24 @@
+// The About box: the program's name and version, and credits for the mod and the logger
+// add-on, each beside a picture of its own.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class CAboutDialog;
+}
+
+class CAboutDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 100;
+
+    explicit CAboutDialog(QWidget* parent = nullptr);
+    ~CAboutDialog() override;
+
+private:
+    std::unique_ptr<Ui::CAboutDialog> m_ui;
+};
