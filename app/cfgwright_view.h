@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/cfgwright_doc.h"
+#include "settings/setting.h"
 
 class CCfgwrightApp;
 class CPage;
@@ -31,9 +34,42 @@ public:
     CPage* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
 
+    // A setting's value as it stands now: as its page shows it once the page is built,
+    // else from the table.
+    std::string CurrentValue(const SettingDescription& setting) const;
+    // Opens the tab of `variable` (the tab being left must validate) and puts the focus in
+    // its control; false when the tab change was refused.
+    bool GoToSetting(std::string_view variable);
+
+    // A setting that differs from its default.
+    struct Change {
+        int tab;
+        const SettingDescription* setting;
+        std::string defaultValue;
+        std::string current;
+    };
+    // Every setting that differs from its default, in tab order.
+    std::vector<Change> Changes() const;
+    // How many settings of tab `index` differ from their defaults.
+    int ChangedCount(int index) const;
+    // Marks the changed settings and their tabs, or not.
+    void SetHighlight(bool on);
+    bool Highlight() const { return m_bHighlight; }
+    // Puts every setting of tab `index` back to its default.
+    void ResetPage(int index);
+
+signals:
+    // What differs from the defaults may have changed.
+    void ChangesUpdated();
+
 private:
+    void UpdateTabMark(int index);
+    void UpdateTabMarks();
+    void ShowTabMenu(const QPoint& position);
+
     CCfgwrightApp& m_app;
     CCfgwrightDoc& m_doc;
     CPropertySheet* m_pSheet = nullptr;
     std::vector<CPage*> m_pages;  // in tab order; null for a tab whose page is not built yet
+    bool m_bHighlight = true;
 };

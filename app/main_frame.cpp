@@ -12,6 +12,8 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/changed_settings_window.h"
+#include "app/find_box.h"
 #include "app/help_window.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
@@ -60,7 +62,12 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     m_pView = new CCfgwrightView(m_app, this);
     setCentralWidget(m_pView);
     m_doc.AddObserver(this);
+    const bool highlight =
+        m_app.GetPlatform().GetProfileInt(kSettingsSection, "HighlightChanged", 1) != 0;
+    Action(ID_VIEW_HIGHLIGHT_CHANGED)->setChecked(highlight);
+    m_pView->SetHighlight(highlight);
     m_pView->OnInitialUpdate();
+    CreateFindBox();
     RestoreSize();
     OnDocumentStateChanged();
 }
@@ -132,6 +139,16 @@ void CMainFrame::CreateMenus() {
         toggle->setChecked(true);
         view->addAction(toggle);
     }
+    view->addSeparator();
+    view->addAction(command(ID_FIND_SETTING, [this] { m_pFindBox->Activate(); }));
+    Action(ID_FIND_SETTING)->setShortcut(QKeySequence::Find);
+    QAction* highlight = command(ID_VIEW_HIGHLIGHT_CHANGED, [this](bool on) {
+        m_pView->SetHighlight(on);
+        m_app.GetPlatform().WriteProfileInt(kSettingsSection, "HighlightChanged", on ? 1 : 0);
+    });
+    highlight->setCheckable(true);
+    view->addAction(highlight);
+    view->addAction(command(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
@@ -268,6 +285,25 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SaveSize();
     event->accept();
+}
+
+void CMainFrame::CreateFindBox() {
+    // The search box keeps to the right end of the toolbar.
+    auto* spacer = new QWidget(m_pToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_pToolBar->addWidget(spacer);
+    m_pFindBox = new CFindBox(*m_pView, m_pToolBar);
+    m_pToolBar->addWidget(m_pFindBox);
+}
+
+void CMainFrame::ShowChangedSettings() {
+    if (m_pChangedSettings == nullptr) {
+        m_pChangedSettings = new CChangedSettingsWindow(*m_pView, this);
+    }
+    m_pChangedSettings->Refresh();
+    m_pChangedSettings->show();
+    m_pChangedSettings->raise();
+    m_pChangedSettings->activateWindow();
 }
 
 void CMainFrame::ShowHelp(std::string_view topic) {

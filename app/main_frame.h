@@ -12,6 +12,8 @@
 
 class CCfgwrightApp;
 class CCfgwrightView;
+class CChangedSettingsWindow;
+class CFindBox;
 class CHelpWindow;
 class QAction;
 class QLabel;
@@ -32,6 +34,10 @@ public:
     CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
     // Opens the help window at `topic`.
     void ShowHelp(std::string_view topic);
+    CFindBox* FindBox() const { return m_pFindBox; }
+    // View > Changed Settings; null until first opened.
+    CChangedSettingsWindow* ChangedSettingsWindow() const { return m_pChangedSettings; }
+    void ShowChangedSettings();
 
     bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
@@ -45,6 +51,7 @@ private:
     QAction* MakeAction(CommandId id);
     void CreateMenus();
     void CreateToolBar();
+    void CreateFindBox();
     void CreateStatusBar();
     void RestoreSize();
     void SaveSize();
@@ -64,4 +71,6 @@ private:
     QLabel* m_pScrlPane = nullptr;
     QSize m_savedOuterSize;
     CHelpWindow* m_pHelpWindow = nullptr;
+    CFindBox* m_pFindBox = nullptr;
+    CChangedSettingsWindow* m_pChangedSettings = nullptr;
 };

@@ -1,5 +1,6 @@
 // Start-up of Cfgwright against an empty main window of the same shape, side by side in one
-// run, and the cost of a reload and a commit over the page sheet.
+// run, the cost of a reload and a commit over the page sheet, and of a keystroke in the search
+// box.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/find_box.h"
 #include "app/main_frame.h"
 #include "pages/page.h"
 #include "platform/qt_platform.h"
@@ -108,6 +110,22 @@ void BM_HintCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_HintCommit)->Unit(benchmark::kMicrosecond);
 
+// One keystroke in the search box: every setting of every tab is matched and listed, and no
+// tab builds its form for it.
+void BM_FindKeystroke(benchmark::State& state) {
+    QtPlatform platform;
+    CCfgwrightApp app(platform);
+    app.InitInstance({});
+    CFindBox* box = app.MainFrame()->FindBox();
+    const QString queries[] = {QStringLiteral("m"), QStringLiteral("max"), QStringLiteral("2")};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        emit box->textEdited(queries[next++ % std::size(queries)]);
+    }
+    state.counters["results"] = static_cast<double>(box->Results().size());
+}
+BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +135,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    Q_INIT_RESOURCE(cfgwright);
     QApplication application(argc, argv);
     g_workDir = &workDir;
     PrepareWorkFolder();

@@ -29,7 +29,21 @@ CCfgwrightDoc::CCfgwrightDoc(Platform& platform, const CDirectories& directories
     : m_platform(platform), m_directories(directories), m_defaultsFile(std::move(defaultsFile)) {}
 
 LoadResult CCfgwrightDoc::LoadDefaults() {
-    return ::LoadDefaults(m_defaultsFile, m_table);
+    const LoadResult loaded = ::LoadDefaults(m_defaultsFile, m_table);
+    if (loaded == LoadResult::kOk) {
+        m_defaults = m_table;
+    }
+    return loaded;
+}
+
+bool CCfgwrightDoc::ResetSettingToDefault(std::string_view name) {
+    const int position = m_defaults.FindSetting(name);
+    if (position < 0 ||
+        m_table.SetSettingRaw(name, m_defaults.At(static_cast<std::size_t>(position)).value) == 0) {
+        return false;
+    }
+    SetModifiedFlag(true);
+    return true;
 }
 
 // Loads the defaults after start-up; a failure is told and keeps the table, so no edit is lost.
@@ -56,9 +70,11 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
         ShowDefaultsError(loaded);
         return OpenResult::kNoDefaults;
     }
+    SettingsTable defaults = table;
     if (ReadConfigFile(path, table) != 0) {
         return OpenResult::kCannotRead;
     }
+    m_defaults = std::move(defaults);
     m_table = std::move(table);
     return OpenResult::kOpened;
 }

@@ -46,6 +46,11 @@ public:
 
     // The settings table and its accessors.
     const SettingsTable& Table() const { return m_table; }
+    // The table as the defaults file last gave it.
+    const SettingsTable& Defaults() const { return m_defaults; }
+    // Puts the default value back into `name` and marks the document modified; false when
+    // the defaults hold no such variable.
+    bool ResetSettingToDefault(std::string_view name);
     int FindSetting(std::string_view name) const { return m_table.FindSetting(name); }
     int GetSettingString(std::string_view name, std::string& out, StringForm form) const {
         return m_table.GetSettingString(name, out, form);
@@ -121,6 +126,7 @@ private:
     const CDirectories& m_directories;
     std::filesystem::path m_defaultsFile;
     SettingsTable m_table;
+    SettingsTable m_defaults;
     std::string m_strCfgFile;
     bool m_bModified = false;
     std::vector<CDocumentObserver*> m_observers;

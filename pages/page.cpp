@@ -9,9 +9,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "pages/page_paths.h"
 #include "settings/hook_color.h"
 #include "settings/setting_help.h"
+#include "settings/setting_search.h"
 
 namespace {
 
@@ -117,6 +121,7 @@ SyncResult CPage::SyncWithDocument(SyncDirection direction) {
         }
         UpdateData(false);
         OnLoaded();
+        UpdateMarks();
     } else if (m_bDirty) {
         if (!UpdateData(true)) {
             return SyncResult::Refused;
@@ -158,6 +163,7 @@ bool CPage::UpdateData(bool bSaveAndValidate) {
 void CPage::OnFieldChanged() {
     m_bDirty = true;
     m_pDoc->SetModifiedFlag(true);
+    UpdateMarks();
 }
 
 void CPage::OnSelectionChanged() {
@@ -350,6 +356,16 @@ void CPage::BindField(Field& field) {
             break;
         }
     }
+    // Each control offers its default back from its context menu.
+    std::vector<QWidget*> controls(field.buttons.begin(), field.buttons.end());
+    if (field.buttons.empty()) {
+        controls.push_back(field.control);
+    }
+    for (QWidget* widget : controls) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, &field, widget](const QPoint& at) { ShowResetMenu(field, widget, at); });
+    }
     // Each control tells its variable and its values: in a tooltip, and in What's This mode.
     const QString tip = FromLatin1(std::string(setting.name) + ": " + SettingValuesText(setting));
     const QString whatsThis = FromLatin1(SettingWhatsThis(setting));
@@ -502,20 +518,24 @@ void CPage::WriteControl(Field& field) {
 }
 
 std::optional<std::string> CPage::ReadControl(Field& field) {
+    return ReadInto(field, field.value);
+}
+
+std::optional<std::string> CPage::ReadInto(const Field& field, SettingValue& value) const {
     const SettingDescription& setting = *field.setting;
     switch (setting.kind) {
         case SettingKind::Check:
         case SettingKind::List:
         case SettingKind::Radio:
-            field.value = ControlState(field);
+            value = ControlState(field);
             return std::nullopt;
         case SettingKind::Weapon: {
             // Only a choice the user made changes the value: a value that names no weapon, or
             // more than one, is kept while the list shows what it showed after the load.
             const int index = ControlState(field);
             if (index >= 0 && index < static_cast<int>(setting.choices.size()) &&
-                index != WeaponChoiceIndex(setting, std::get<int>(field.value))) {
-                field.value = setting.choices[static_cast<std::size_t>(index)].value;
+                index != WeaponChoiceIndex(setting, std::get<int>(value))) {
+                value = setting.choices[static_cast<std::size_t>(index)].value;
             }
             return std::nullopt;
         }
@@ -536,7 +556,136 @@ std::optional<std::string> CPage::ReadControl(Field& field) {
                "\" can't be stored: the game shows only Latin-1 characters.";
     }
     const QByteArray bytes = text.toLatin1();
-    return ReadSettingText(setting, std::string_view(bytes.constData(), bytes.size()), field.value);
+    return ReadSettingText(setting, std::string_view(bytes.constData(), bytes.size()), value);
+}
+
+std::string CPage::LiveValue(const Field& field) const {
+    SettingValue value = field.value;
+    ReadInto(field, value);
+    return FormatSettingValue(*field.setting, value);
+}
+
+std::string CPage::DefaultValue(const Field& field) const {
+    const SettingsTable& defaults = m_pDoc->Defaults();
+    const int position = defaults.FindSetting(field.setting->name);
+    return position < 0 ? std::string() : defaults.At(static_cast<std::size_t>(position)).value;
+}
+
+bool CPage::Differs(const Field& field) const {
+    return m_pDoc != nullptr && m_pDoc->Defaults().FindSetting(field.setting->name) >= 0 &&
+           DiffersFromDefault(*field.setting, CurrentValue(field.setting->name),
+                              DefaultValue(field));
+}
+
+QWidget* CPage::ControlOf(std::string_view variable) const {
+    return FieldOf(variable).control;
+}
+
+std::string CPage::CurrentValue(std::string_view variable) const {
+    const Field& field = FieldOf(variable);
+    if (m_pForm != nullptr && m_bInitialized) {
+        return LiveValue(field);
+    }
+    std::string value;
+    if (m_pDoc != nullptr) {
+        m_pDoc->GetSettingString(variable, value, StringForm::Raw);
+    }
+    return value;
+}
+
+int CPage::ChangedCount() const {
+    return static_cast<int>(std::count_if(m_fields.begin(), m_fields.end(),
+                                          [this](const Field& f) { return Differs(f); }));
+}
+
+void CPage::SetHighlight(bool on) {
+    m_bHighlight = on;
+    UpdateMarks();
+}
+
+void CPage::UpdateMarks() {
+    if (m_pForm == nullptr) {
+        return;
+    }
+    // A changed setting's label turns bold with a bar before it; the text stays as it is.
+    static const QString kMarked = QStringLiteral(
+        "font-weight: bold; border-left: 3px solid palette(highlight); padding-left: 3px;");
+    const auto mark = [](QWidget* widget, bool on) {
+        if (widget != nullptr) {
+            widget->setStyleSheet(on ? kMarked : QString());
+        }
+    };
+    for (const Field& field : m_fields) {
+        const SettingDescription& setting = *field.setting;
+        const bool differs = m_bHighlight && Differs(field);
+        if (setting.kind == SettingKind::BitSet) {
+            // Each box whose bit is not as in the defaults.
+            const auto now = static_cast<unsigned>(std::get<int>(field.value));
+            const auto before = static_cast<unsigned>(ParseLeadingInt(DefaultValue(field)));
+            for (std::size_t i = 0; i < field.buttons.size(); ++i) {
+                const unsigned bit = 1U << setting.bits[i].bit;
+                mark(field.buttons[i], m_bHighlight && ((now ^ before) & bit) != 0);
+            }
+            continue;
+        }
+        auto* label = qobject_cast<QLabel*>(Control(Child(setting.name, "Label")));
+        if (label != nullptr) {
+            mark(label, differs);
+        } else if (field.buttons.empty()) {
+            mark(field.control, differs);
+        } else {
+            for (QAbstractButton* button : field.buttons) {
+                mark(button, differs);
+            }
+        }
+    }
+    emit MarksChanged();
+}
+
+void CPage::ResetToDefault(std::string_view variable) {
+    Field& field = FieldOf(variable);
+    if (!m_pDoc->ResetSettingToDefault(variable)) {
+        return;
+    }
+    LoadSettingValue(m_pDoc->Table(), *field.setting, field.value);
+    if (m_pForm != nullptr) {
+        const ExchangeScope mute(*this);
+        WriteControl(field);
+        UpdateEnablers();
+    }
+    UpdateMarks();
+}
+
+void CPage::ShowResetMenu(Field& field, QWidget* widget, const QPoint& position) {
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    QMenu* menu = edit != nullptr ? edit->createStandardContextMenu() : new QMenu(widget);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    std::string shown = std::string(Unquoted(DefaultValue(field)));
+    QAction* reset = menu->addAction(tr("Reset to Default (%1)").arg(FromLatin1(shown)));
+    reset->setObjectName(QStringLiteral("resetToDefault"));
+    reset->setEnabled(Differs(field));
+    const std::string variable(field.setting->name);
+    connect(reset, &QAction::triggered, this, [this, variable] { ResetToDefault(variable); });
+    menu->popup(widget->mapToGlobal(position));
+}
+
+void CPage::FocusSetting(std::string_view variable) {
+    QWidget* control = ControlOf(variable);
+    if (control == nullptr) {
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    // A short flash of the selection colour shows where the focus went.
+    control->setAutoFillBackground(true);
+    const QPalette normal = control->palette();
+    QPalette flash = normal;
+    flash.setColor(QPalette::Base, normal.color(QPalette::Highlight).lighter(170));
+    flash.setColor(QPalette::Window, normal.color(QPalette::Highlight).lighter(170));
+    control->setPalette(flash);
+    QTimer::singleShot(1200, control, [control, normal] { control->setPalette(normal); });
 }
 
 int CPage::ControlState(const Field& field) const {

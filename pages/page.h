@@ -120,8 +120,28 @@ public:
     bool IsInitialized() const { return m_bInitialized; }
     // The widget named `name` on the page's form; null before the form is built.
     QWidget* Control(std::string_view name) const;
+    // The control that edits `variable` (a group's first button); null before the form is
+    // built.
+    QWidget* ControlOf(std::string_view variable) const;
+    // The value of `variable` as the table would keep it: as its control shows it now once the
+    // form is built (what was typed, not yet stored), else from the table.
+    std::string CurrentValue(std::string_view variable) const;
+    // How many settings of the page differ from their defaults now.
+    int ChangedCount() const;
+    // Shows in bold, with a mark, the labels of the settings that differ from their defaults;
+    // false takes the marks away.
+    void SetHighlight(bool on);
+    // Puts `variable`'s default into the table and shows it; the document is modified.
+    void ResetToDefault(std::string_view variable);
+    // Puts the focus in `variable`'s control and makes it stand out for a moment.
+    void FocusSetting(std::string_view variable);
+
     // The value the page holds for `variable`.
     const SettingValue& Value(std::string_view variable) const;
+
+signals:
+    // What differs from the defaults may have changed: after a load, an edit or a reset.
+    void MarksChanged();
 
 protected:
     // Builds the page's form on `form` (setupUi) and connects the page's own handlers.
@@ -175,7 +195,14 @@ private:
     void ConnectField(Field& field);
     void WriteControl(Field& field);
     std::optional<std::string> ReadControl(Field& field);
+    // Reads the field's control into `value`, checking as a read does.
+    std::optional<std::string> ReadInto(const Field& field, SettingValue& value) const;
+    std::string LiveValue(const Field& field) const;
+    bool Differs(const Field& field) const;
+    void UpdateMarks();
+    void ShowResetMenu(Field& field, QWidget* widget, const QPoint& position);
     int ControlState(const Field& field) const;
+    std::string DefaultValue(const Field& field) const;
     void UpdateEnablers();
     void OnBitClicked(Field& field, int bit, bool checked);
     // A bit set's caption shows its total.
@@ -196,6 +223,7 @@ private:
     std::vector<Enabler> m_enablers;
     QWidget* m_pForm = nullptr;
     int m_nExchanging = 0;
+    bool m_bHighlight = true;
     bool m_bInFocusHandler = false;
     std::map<const QObject*, std::function<void()>> m_focusHandlers;
 };

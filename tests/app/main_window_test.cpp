@@ -14,8 +14,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -26,9 +28,12 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/changed_settings_window.h"
+#include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/settings_dialog.h"
+#include "pages/page.h"
 #include "pages/property_sheet.h"
 #include "settings/setting_help.h"
 #include "support/modal_script.h"
@@ -250,6 +255,140 @@ TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndItsCredits) {
     frame->Action(ID_APP_ABOUT)->trigger();
 }
 
+// Ctrl+F, a few letters and Enter put the focus in the setting found, on a tab never shown.
+TEST_F(MainWindowTest, FindOpensTheSettingTypedOnAnyTab) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CPropertySheet* sheet = frame->View()->Sheet();
+    QWidget* start = Control<QLineEdit>(frame, "timelimit");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_F, Qt::ControlModifier);
+    CFindBox* box = frame->FindBox();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    // By label, by variable and by value; searching changes nothing.
+    QTest::keyClicks(box, "max cl");
+    ASSERT_FALSE(box->Results().isEmpty());
+    EXPECT_TRUE(
+        box->Results().front().startsWith("Max Clients \u2014 maxclients = 16 \u2014 General"))
+        << box->Results().front().toStdString();
+    box->clear();
+    QTest::keyClicks(box, "master.q2");
+    ASSERT_EQ(box->Results().size(), 1);
+    EXPECT_TRUE(box->Results().front().contains("MASTER"));
+    EXPECT_FALSE(frame->isWindowModified());
+
+    // Escape gives the focus back; Enter opens the best match.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key_F, Qt::ControlModifier);
+    box->clear();
+    QTest::keyClicks(box, "camera_pitch");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(sheet->currentIndex(), 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), "camera_pitch");
+    EXPECT_FALSE(frame->isWindowModified());
+}
+
+TEST_F(MainWindowTest, AJumpLeavesAPageThatDoesNotValidateWhereItIs) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    maxclients->setFocus();
+    maxclients->selectAll();
+    QTest::keyClicks(maxclients, "99");
+    m_platform.script.ExpectMessage("Please enter an integer between 4 and 65.",
+                                    Mb::Ok | Mb::IconExclamation, Id::Ok);
+    EXPECT_FALSE(frame->View()->GoToSetting("camera_pitch"));
+    EXPECT_EQ(frame->View()->Sheet()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), maxclients);
+}
+
+// What differs from the defaults is marked on its label and counted on its tab, at once, and
+// can be put back from a control's or a tab's context menu.
+TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
+    ConfigureGame();
+    const fs::path config = m_root / "ffa.cfg";
+    WriteFile(config, "set timelimit 20.00\nset fraglimit 50\nset camera_depth 90\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    CCfgwrightView* view = frame->View();
+    CPropertySheet* sheet = view->Sheet();
+    auto* timelimitLabel = Control<QLabel>(frame, "timelimitLabel");
+    auto* fraglimitLabel = Control<QLabel>(frame, "fraglimitLabel");
+    // "20.00" is the game's 20: only the frag limit differs on the first tab.
+    EXPECT_TRUE(timelimitLabel->styleSheet().isEmpty());
+    EXPECT_TRUE(fraglimitLabel->styleSheet().contains("bold"));
+    EXPECT_EQ(fraglimitLabel->text(), "Fraglimit:");
+    EXPECT_EQ(sheet->tabToolTip(0), "1 setting differs from the defaults");
+    EXPECT_FALSE(sheet->tabIcon(0).isNull());
+    // A tab never shown counts too.
+    EXPECT_EQ(sheet->tabToolTip(1), "1 setting differs from the defaults");
+    EXPECT_TRUE(sheet->tabIcon(2).isNull());
+
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    timelimit->setFocus();
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    EXPECT_TRUE(timelimitLabel->styleSheet().contains("bold"));
+    EXPECT_EQ(sheet->tabToolTip(0), "2 settings differ from the defaults");
+
+    frame->Action(ID_VIEW_CHANGED_SETTINGS)->trigger();
+    QTreeWidget* list = frame->ChangedSettingsWindow()->List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "timelimit");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "20");
+    EXPECT_EQ(list->topLevelItem(0)->text(4), "45");
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "Server Params I");
+
+    // One setting back from its page, a whole tab back from the sheet; the list follows.
+    frame->View()->Page(0)->ResetToDefault("fraglimit");
+    EXPECT_EQ(Control<QLineEdit>(frame, "fraglimit")->text(), "20");
+    EXPECT_TRUE(fraglimitLabel->styleSheet().isEmpty());
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    view->ResetPage(1);
+    EXPECT_TRUE(sheet->tabIcon(1).isNull());
+    std::string depth;
+    m_app->Document()->GetSettingString("camera_depth", depth, StringForm::Raw);
+    EXPECT_EQ(depth, "80.00");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(frame->isWindowModified());
+
+    // The marks go and come back with View > Highlight Changed Settings, which is remembered.
+    frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
+    EXPECT_TRUE(timelimitLabel->styleSheet().isEmpty());
+    EXPECT_TRUE(sheet->tabIcon(0).isNull());
+    EXPECT_NE(Profile().find("HighlightChanged=0"), std::string::npos);
+    frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
+    EXPECT_TRUE(timelimitLabel->styleSheet().contains("bold"));
+}
+
+TEST_F(MainWindowTest, AControlsContextMenuOffersItsDefault) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    maxclients->setFocus();
+    maxclients->selectAll();
+    QTest::keyClicks(maxclients, "32");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* reset = menu->findChild<QAction*>(QStringLiteral("resetToDefault"));
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->text(), "Reset to Default (16)");
+        reset->trigger();
+        menu->close();
+    });
+    emit maxclients->customContextMenuRequested(QPoint(2, 2));
+    QTest::qWait(50);
+    EXPECT_EQ(maxclients->text(), "16");
+}
+
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     ConfigureGame();
     const fs::path tl = m_root / "tl.cfg";
@@ -333,20 +472,29 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&File: &New &Open... &Save Save &As... Reset to &Defaults - Run &Quake2 "
                          "- &Print... Print Pre&view P&rint Setup... - Recent File - E&xit",
                          "&Configuration: &Settings",
-                         "&View: &Toolbar &Status Bar",
+                         "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
+                         "Settings &Changed Settings",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));
+    // The buttons, then the search box at the right end.
     std::vector<std::string> buttons;
     for (QAction* action : frame->ToolBar()->actions()) {
+        if (QWidget* widget = frame->ToolBar()->widgetForAction(action);
+            widget != nullptr && widget->objectName() != "findBox") {
+            continue;
+        }
         buttons.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE",
                                                  "ID_RESET_DEFAULTS", "-", "ID_FILE_PRINT", "-",
                                                  "ID_APP_ABOUT", "ID_CONTEXT_HELP", "-",
-                                                 "ID_HELP_SERVER_SETTINGS", "ID_RUN_QUAKE2"}));
+                                                 "ID_HELP_SERVER_SETTINGS", "ID_RUN_QUAKE2", ""}));
+    EXPECT_EQ(frame->ToolBar()->widgetForAction(frame->ToolBar()->actions().back()),
+              frame->FindBox());
     for (QAction* action : frame->ToolBar()->actions()) {
-        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull() ||
+                    frame->ToolBar()->widgetForAction(action) != nullptr)
             << action->text().toStdString();
     }
     EXPECT_EQ(frame->Action(ID_FILE_SAVE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
