@@ -3,6 +3,9 @@
 #include <array>
 
 #include "pages/page_general.h"
+#include "pages/page_qualifier.h"
+#include "pages/page_server_params1.h"
+#include "pages/page_server_params2.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -14,11 +17,11 @@ CPage* Create(Platform& platform, const CDirectories& directories) {
 
 const std::array kPages = {
     PageEntry{&kGeneralSettings, &Create<CPage01>},
-    PageEntry{&kServerParams1Settings, nullptr},
-    PageEntry{&kServerParams2Settings, nullptr},
+    PageEntry{&kServerParams1Settings, &Create<CPage02>},
+    PageEntry{&kServerParams2Settings, &Create<CPage02B>},
     PageEntry{&kLoggingSettings, nullptr},
     PageEntry{&kMatchSettings, nullptr},
-    PageEntry{&kQualifierSettings, nullptr},
+    PageEntry{&kQualifierSettings, &Create<CPage05>},
     PageEntry{&kTeamplaySettings, nullptr},
     PageEntry{&kVotingSettings, nullptr},
     PageEntry{&kHookSettings, nullptr},

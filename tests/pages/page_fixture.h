@@ -199,6 +199,19 @@ protected:
         QApplication::sendEvent(control, &focusOut);
     }
 
+    // The names of the controls that the Tab key visits, starting at `first`, in order.
+    static QStringList TabOrder(QWidget* first) {
+        QStringList order;
+        QWidget* widget = first;
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+                order.push_back(widget->objectName());
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        return order;
+    }
+
     TempDir m_dir;
     ScriptedPlatform m_platform;
     CDirectories m_directories;

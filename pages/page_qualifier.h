@@ -1,0 +1,16 @@
+// The Qualifier page: forced skins, the qualifier skin's name and the number of qualifier
+// spots.
+#pragma once
+
+#include "pages/page.h"
+
+class CPage05 : public CPage {
+    Q_OBJECT
+
+public:
+    explicit CPage05(Platform& platform, const CDirectories& directories,
+                     QWidget* parent = nullptr);
+
+protected:
+    void SetupForm(QWidget* form) override;
+};
