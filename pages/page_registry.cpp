@@ -3,6 +3,8 @@
 #include <array>
 
 #include "pages/page_general.h"
+#include "pages/page_logging.h"
+#include "pages/page_match.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -16,8 +18,8 @@ const std::array kPages = {
     PageEntry{&kGeneralSettings, &Create<CPage01>},
     PageEntry{&kServerParams1Settings, nullptr},
     PageEntry{&kServerParams2Settings, nullptr},
-    PageEntry{&kLoggingSettings, nullptr},
-    PageEntry{&kMatchSettings, nullptr},
+    PageEntry{&kLoggingSettings, &Create<CPage03>},
+    PageEntry{&kMatchSettings, &Create<CPage04>},
     PageEntry{&kQualifierSettings, nullptr},
     PageEntry{&kTeamplaySettings, nullptr},
     PageEntry{&kVotingSettings, nullptr},
