@@ -3,6 +3,8 @@
 #include <array>
 
 #include "pages/page_general.h"
+#include "pages/page_logging.h"
+#include "pages/page_match.h"
 #include "pages/page_qualifier.h"
 #include "pages/page_server_params1.h"
 #include "pages/page_server_params2.h"
@@ -19,8 +21,8 @@ const std::array kPages = {
     PageEntry{&kGeneralSettings, &Create<CPage01>},
     PageEntry{&kServerParams1Settings, &Create<CPage02>},
     PageEntry{&kServerParams2Settings, &Create<CPage02B>},
-    PageEntry{&kLoggingSettings, nullptr},
-    PageEntry{&kMatchSettings, nullptr},
+    PageEntry{&kLoggingSettings, &Create<CPage03>},
+    PageEntry{&kMatchSettings, &Create<CPage04>},
     PageEntry{&kQualifierSettings, &Create<CPage05>},
     PageEntry{&kTeamplaySettings, nullptr},
     PageEntry{&kVotingSettings, nullptr},

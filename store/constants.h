@@ -12,3 +12,7 @@ inline constexpr const char* kDefaultHeaderText = "John Doe's Server";
 
 // The version page that Help > Check Skarrow Version fetches unless the user set another.
 inline constexpr const char* kDefaultUpdateUrl = "http://www.vandreth.net/cfgwright/version.txt";
+
+// The ngStats vendor's folder below the Quake II directory; the ngStats configuration files lie
+// in its "ngStats" folder.
+inline constexpr const char* kNgStatsVendorFolder = "dirozave.com";
