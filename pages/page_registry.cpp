@@ -3,6 +3,8 @@
 #include <array>
 
 #include "pages/page_general.h"
+#include "pages/page_hook.h"
+#include "pages/page_teamplay.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -19,9 +21,9 @@ const std::array kPages = {
     PageEntry{&kLoggingSettings, nullptr},
     PageEntry{&kMatchSettings, nullptr},
     PageEntry{&kQualifierSettings, nullptr},
-    PageEntry{&kTeamplaySettings, nullptr},
+    PageEntry{&kTeamplaySettings, &Create<CPage06>},
     PageEntry{&kVotingSettings, nullptr},
-    PageEntry{&kHookSettings, nullptr},
+    PageEntry{&kHookSettings, &Create<CPage08>},
     PageEntry{&kDemoSettings, nullptr},
     PageEntry{&kMapRotationSettings, nullptr},
     PageEntry{&kItemWeaponSettings, nullptr},
