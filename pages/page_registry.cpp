@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "pages/page_demo.h"
 #include "pages/page_general.h"
 #include "pages/page_hook.h"
+#include "pages/page_map_rotation.h"
 #include "pages/page_teamplay.h"
 #include "settings/setting_pages.h"
 
@@ -24,8 +26,8 @@ const std::array kPages = {
     PageEntry{&kTeamplaySettings, &Create<CPage06>},
     PageEntry{&kVotingSettings, nullptr},
     PageEntry{&kHookSettings, &Create<CPage08>},
-    PageEntry{&kDemoSettings, nullptr},
-    PageEntry{&kMapRotationSettings, nullptr},
+    PageEntry{&kDemoSettings, &Create<CPage09>},
+    PageEntry{&kMapRotationSettings, &Create<CPage10>},
     PageEntry{&kItemWeaponSettings, nullptr},
     PageEntry{&kWeaponInitsSettings, nullptr},
     PageEntry{&kBotsSettings, nullptr},
