@@ -2,12 +2,16 @@
 
 #include <array>
 
+#include "pages/page_demo.h"
 #include "pages/page_general.h"
+#include "pages/page_hook.h"
 #include "pages/page_logging.h"
+#include "pages/page_map_rotation.h"
 #include "pages/page_match.h"
 #include "pages/page_qualifier.h"
 #include "pages/page_server_params1.h"
 #include "pages/page_server_params2.h"
+#include "pages/page_teamplay.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -24,11 +28,11 @@ const std::array kPages = {
     PageEntry{&kLoggingSettings, &Create<CPage03>},
     PageEntry{&kMatchSettings, &Create<CPage04>},
     PageEntry{&kQualifierSettings, &Create<CPage05>},
-    PageEntry{&kTeamplaySettings, nullptr},
+    PageEntry{&kTeamplaySettings, &Create<CPage06>},
     PageEntry{&kVotingSettings, nullptr},
-    PageEntry{&kHookSettings, nullptr},
-    PageEntry{&kDemoSettings, nullptr},
-    PageEntry{&kMapRotationSettings, nullptr},
+    PageEntry{&kHookSettings, &Create<CPage08>},
+    PageEntry{&kDemoSettings, &Create<CPage09>},
+    PageEntry{&kMapRotationSettings, &Create<CPage10>},
     PageEntry{&kItemWeaponSettings, nullptr},
     PageEntry{&kWeaponInitsSettings, nullptr},
     PageEntry{&kBotsSettings, nullptr},

@@ -1,0 +1,256 @@
+// The Map Rotation page on its real form.
+#include "pages/page_map_rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <sstream>
+
+#include "page_fixture.h"
+
+namespace {
+
+constexpr std::string_view kMapDefaults =
+    "[Map Rotation]\n"
+    "map_file \"mapcfg/maps.txt\"\n"
+    "map_halt 0\n"
+    "map_nocount 1\n"
+    "map_once 0\n"
+    "map_queue 1\n"
+    "map_random 0\n"
+    "[Master Server and Start Map]\n"
+    "MASTER master.q2servers.com\n"
+    "MAP q2dm1\n";
+
+constexpr const char* kEmptyMapFileMessage = "Map File must be specified!";
+
+class MapRotationPageTest : public PageFixture {
+protected:
+    MapRotationPageTest() { UseDefaults(kMapDefaults); }
+
+    static void Open(CPage10& page, CCfgwrightDoc& doc) {
+        page.AttachDocument(&doc);
+        page.show();
+        ASSERT_TRUE(page.IsInitialized());
+    }
+    void Open() { Open(m_page, m_doc); }
+
+    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
+    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
+    QAbstractButton* Button(std::string_view name) const {
+        return ControlOf<QAbstractButton>(m_page, name);
+    }
+    // The lines of the config file that a save writes now.
+    std::vector<std::string> SavedLines() {
+        const std::filesystem::path file = m_dir / "server.cfg";
+        m_doc.SetPathName(file.string(), false);
+        EXPECT_TRUE(m_doc.WriteConfigFile());
+        std::vector<std::string> lines;
+        std::istringstream text(ReadFile(file));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    CPage10 m_page{m_platform, m_directories};
+};
+
+TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
+    Open();
+    EXPECT_EQ(m_page.TemplateId(), 136);
+    EXPECT_EQ(m_page.Caption(), "Map Rotation");
+    std::vector<QString> order;
+    QWidget* widget = Edit("map_file");
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            order.push_back(widget->objectName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Edit("map_file"));
+    EXPECT_EQ(order,
+              (std::vector<QString>{"map_file", "map_fileBrowse", "map_fileEdit", "map_queue",
+                                    "map_random", "map_once", "map_halt", "map_nocount", "MAP"}));
+    const struct {
+        std::string_view control;
+        int id;
+    } ids[] = {{"map_file", 1140},  {"map_fileBrowse", 1141}, {"map_fileEdit", 1179},
+               {"map_queue", 1135}, {"map_nocount", 1139},    {"MAP", 1175}};
+    for (const auto& c : ids) {
+        EXPECT_EQ(m_page.Control(c.control)->property("controlId").toInt(), c.id) << c.control;
+    }
+    EXPECT_EQ(Button("map_fileBrowse")->text(), "...");
+    EXPECT_EQ(Button("map_fileEdit")->text(), "Edit");
+    EXPECT_EQ(Box("map_queue")->text(),
+              "Use map-file list of maps, instead of info found in current map to cycle to the "
+              "next map");
+    EXPECT_EQ(Box("map_random")->text(), "Randomly cycle through the maps found in the mapfile");
+    EXPECT_EQ(Box("map_once")->text(),
+              "Use each map exactly one time before recycling through the map queue again");
+    EXPECT_EQ(Box("map_halt")->text(), "Halt the progress of the game at the end of a level");
+    EXPECT_EQ(Box("map_nocount")->text(),
+              "Ignore map player counts when determining next map to load");
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "map_fileLabel")->text(), "Map File:");
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "MAPLabel")->text(), "Starting Map:");
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "MAPLabel")->buddy(), Edit("MAP"));
+    EXPECT_EQ(ControlOf<QLabel>(m_page, "mapNote")->text(), "(without trailing .bsp)");
+    // The map file takes no more than 70 characters, the starting map no more than 10.
+    Type(Edit("map_file"), QString(75, 'm'));
+    EXPECT_EQ(Edit("map_file")->text().size(), 70);
+    Type(Edit("MAP"), "q2dm1234567");
+    EXPECT_EQ(Edit("MAP")->text(), "q2dm123456");
+}
+
+TEST_F(MapRotationPageTest, TheMapFileIsStoredQuotedAndTheStartingMapRawAsTheMapLine) {
+    Open();
+    EXPECT_EQ(Edit("map_file")->text(), "mapcfg/maps.txt");
+    EXPECT_TRUE(Box("map_queue")->isChecked());
+    EXPECT_TRUE(Box("map_nocount")->isChecked());
+    EXPECT_FALSE(Box("map_random")->isChecked());
+    EXPECT_EQ(Edit("MAP")->text(), "q2dm1");
+
+    Type(Edit("map_file"), "mapcfg/duel.txt");
+    for (const char* box : {"map_halt", "map_nocount", "map_once", "map_queue", "map_random"}) {
+        Box(box)->click();
+    }
+    Type(Edit("MAP"), "q2dm8");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("map_file"), "\"mapcfg/duel.txt\"");
+    EXPECT_EQ(Value("map_halt"), "1");
+    EXPECT_EQ(Value("map_nocount"), "0");
+    EXPECT_EQ(Value("map_once"), "1");
+    EXPECT_EQ(Value("map_queue"), "0");
+    EXPECT_EQ(Value("map_random"), "1");
+    EXPECT_EQ(Value("MAP"), "q2dm8");
+    std::vector<std::string> lines = SavedLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "set map_file \"mapcfg/duel.txt\""),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "map q2dm8"), lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("set MAP"); }),
+              0);
+
+    // No starting map: the script has no map command.
+    Type(Edit("MAP"), "");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("MAP"), "");
+    lines = SavedLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("map"); }),
+              0);
+}
+
+TEST_F(MapRotationPageTest, TheMapLineOfAnOpenedScriptShowsAsTheStartingMap) {
+    Open();
+    const std::filesystem::path file = m_dir / "duel.cfg";
+    WriteFile(file, "set map_random 1\nmap q2dm3\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(file.string()));
+    m_page.SyncWithDocument(SyncDirection::Load);
+    EXPECT_EQ(Edit("MAP")->text(), "q2dm3");
+    EXPECT_TRUE(Box("map_random")->isChecked());
+}
+
+TEST_F(MapRotationPageTest, ALongStartingMapStopsEveryReadOfThePageUntilItIsShortened) {
+    m_doc.SetSettingRaw("MAP", "q2dm_longname");
+    Open();
+    EXPECT_EQ(Edit("MAP")->text(), "q2dm_longname");
+    // Each change of the map file reads the page, which stops at the starting map.
+    for (const char* key : {"a", "b"}) {
+        m_platform.ExpectMessage("Please enter no more than 10 characters.",
+                                 Mb::Ok | Mb::IconExclamation, Id::Ok);
+        QTest::keyClicks(Edit("map_file"), key);
+        EXPECT_TRUE(m_platform.AllAnswered());
+    }
+    EXPECT_EQ(std::get<std::string>(m_page.Value("map_file")), "mapcfg/maps.txtab");
+    m_platform.ExpectMessage("Please enter no more than 10 characters.",
+                             Mb::Ok | Mb::IconExclamation, Id::Ok);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Refused);
+    EXPECT_EQ(Value("MAP"), "q2dm_longname");
+
+    Type(Edit("MAP"), "q2dm_long");
+    QTest::keyClicks(Edit("map_file"), "c");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("MAP"), "q2dm_long");
+    EXPECT_EQ(Value("map_file"), "\"mapcfg/maps.txtabc\"");
+}
+
+TEST_F(MapRotationPageTest, AnEmptyMapFileIsToldAtOnceAndKeptLikeAnyOtherValue) {
+    Open();
+    Type(Edit("map_file"), "mapcfg/ffa.txt");
+    EXPECT_TRUE(m_platform.messages.empty());
+    m_doc.SetModifiedFlag(false);
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+
+    m_platform.ExpectMessage(kEmptyMapFileMessage, Mb::Ok, Id::Ok);
+    Type(Edit("map_file"), "");
+    EXPECT_TRUE(m_platform.AllAnswered());
+    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("map_file"), "\"\"");
+}
+
+TEST_F(MapRotationPageTest, BrowseKeepsTheChosenListRelativeToTheModDirectoryWithSlashes) {
+    const struct {
+        char separator;
+        const char* game;
+        const char* chosen;
+        const char* field;
+    } cases[] = {
+        {'\\', "C:\\Quake2", "C:\\Quake2\\skarrow\\mapcfg\\maps.txt", "mapcfg/maps.txt"},
+        {'\\', "C:\\Quake2", "D:\\lists\\maps.txt", "D:/lists/maps.txt"},
+        {'/', "/opt/quake2", "/opt/quake2/skarrow/mapcfg/maps.txt", "mapcfg/maps.txt"},
+        {'/', "/opt/quake2", "/srv/lists/maps.txt", "/srv/lists/maps.txt"},
+    };
+    for (const auto& c : cases) {
+        CDirectories directories;
+        directories.Separator = c.separator;
+        directories.SetGameDirectory(c.game);
+        CPage10 page(m_platform, directories);
+        Open(page, m_doc);
+        m_doc.SetModifiedFlag(false);
+        m_platform.AnswerFileDialog(std::filesystem::path(c.chosen));
+        ControlOf<QAbstractButton>(page, "map_fileBrowse")->click();
+        EXPECT_EQ(ControlOf(page, "map_file")->text().toStdString(), c.field);
+        EXPECT_TRUE(page.IsDirty());
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+        EXPECT_EQ(Value("map_file"), "\"" + std::string(c.field) + "\"");
+
+        const FileDialogRequest& request = m_platform.dialogs.back();
+        EXPECT_TRUE(request.open);
+        EXPECT_EQ(request.flags, 0x1406u);
+        EXPECT_EQ(request.initialFileName, "");
+        EXPECT_EQ(request.initialDirectory, directories.ModDirectory + "mapcfg");
+        EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Text Files (*.txt)", "*.txt"},
+                                                            {"All Files (*.*)", "*.*"}}));
+    }
+    // Cancelled: nothing changes.
+    Open();
+    m_platform.AnswerFileDialog(std::nullopt);
+    Button("map_fileBrowse")->click();
+    EXPECT_EQ(Edit("map_file")->text(), "/srv/lists/maps.txt");
+    EXPECT_FALSE(m_page.IsDirty());
+}
+
+TEST_F(MapRotationPageTest, EditOpensTheMapListBelowTheModDirectoryUnlessItHoldsIt) {
+    CDirectories windows;
+    windows.Separator = '\\';
+    windows.SetGameDirectory("C:\\Quake2");
+    CPage10 page(m_platform, windows);
+    Open(page, m_doc);
+    QAbstractButton* edit = ControlOf<QAbstractButton>(page, "map_fileEdit");
+    edit->click();
+    Type(ControlOf(page, "map_file"), "C:\\Quake2\\skarrow\\lists\\duel.txt");
+    edit->click();
+    EXPECT_EQ(m_platform.editorFiles,
+              (std::vector<std::string>{"C:\\Quake2\\skarrow\\mapcfg/maps.txt",
+                                        "C:\\Quake2\\skarrow\\lists\\duel.txt"}));
+
+    m_platform.processesStart = false;
+    m_platform.ExpectMessage("Couldn't run notepad", Mb::Ok, Id::Ok);
+    edit->click();
+}
+
+}  // namespace
