@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pages/page_bots.h"
 #include "pages/page_general.h"
 #include "settings/setting_pages.h"
 
@@ -26,7 +27,7 @@ const std::array kPages = {
     PageEntry{&kMapRotationSettings, nullptr},
     PageEntry{&kItemWeaponSettings, nullptr},
     PageEntry{&kWeaponInitsSettings, nullptr},
-    PageEntry{&kBotsSettings, nullptr},
+    PageEntry{&kBotsSettings, &Create<CPage13>},
     PageEntry{&kRunesSettings, nullptr},
 };
 
