@@ -4,6 +4,7 @@
 
 #include "pages/page_bots.h"
 #include "pages/page_general.h"
+#include "pages/page_runes.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -28,7 +29,7 @@ const std::array kPages = {
     PageEntry{&kItemWeaponSettings, nullptr},
     PageEntry{&kWeaponInitsSettings, nullptr},
     PageEntry{&kBotsSettings, &Create<CPage13>},
-    PageEntry{&kRunesSettings, nullptr},
+    PageEntry{&kRunesSettings, &Create<CPage14>},
 };
 
 }  // namespace
