@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pages/page_bots.h"
 #include "pages/page_demo.h"
 #include "pages/page_general.h"
 #include "pages/page_hook.h"
@@ -9,6 +10,7 @@
 #include "pages/page_map_rotation.h"
 #include "pages/page_match.h"
 #include "pages/page_qualifier.h"
+#include "pages/page_runes.h"
 #include "pages/page_server_params1.h"
 #include "pages/page_server_params2.h"
 #include "pages/page_teamplay.h"
@@ -35,8 +37,8 @@ const std::array kPages = {
     PageEntry{&kMapRotationSettings, &Create<CPage10>},
     PageEntry{&kItemWeaponSettings, nullptr},
     PageEntry{&kWeaponInitsSettings, nullptr},
-    PageEntry{&kBotsSettings, nullptr},
-    PageEntry{&kRunesSettings, nullptr},
+    PageEntry{&kBotsSettings, &Create<CPage13>},
+    PageEntry{&kRunesSettings, &Create<CPage14>},
 };
 
 }  // namespace
