@@ -3,6 +3,9 @@
 #include <array>
 
 #include "pages/page_general.h"
+#include "pages/page_item_weapon.h"
+#include "pages/page_voting.h"
+#include "pages/page_weapon_inits.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -20,12 +23,12 @@ const std::array kPages = {
     PageEntry{&kMatchSettings, nullptr},
     PageEntry{&kQualifierSettings, nullptr},
     PageEntry{&kTeamplaySettings, nullptr},
-    PageEntry{&kVotingSettings, nullptr},
+    PageEntry{&kVotingSettings, &Create<CPage07>},
     PageEntry{&kHookSettings, nullptr},
     PageEntry{&kDemoSettings, nullptr},
     PageEntry{&kMapRotationSettings, nullptr},
-    PageEntry{&kItemWeaponSettings, nullptr},
-    PageEntry{&kWeaponInitsSettings, nullptr},
+    PageEntry{&kItemWeaponSettings, &Create<CPage11>},
+    PageEntry{&kWeaponInitsSettings, &Create<CPage12>},
     PageEntry{&kBotsSettings, nullptr},
     PageEntry{&kRunesSettings, nullptr},
 };
