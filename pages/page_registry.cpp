@@ -6,6 +6,7 @@
 #include "pages/page_demo.h"
 #include "pages/page_general.h"
 #include "pages/page_hook.h"
+#include "pages/page_item_weapon.h"
 #include "pages/page_logging.h"
 #include "pages/page_map_rotation.h"
 #include "pages/page_match.h"
@@ -14,6 +15,8 @@
 #include "pages/page_server_params1.h"
 #include "pages/page_server_params2.h"
 #include "pages/page_teamplay.h"
+#include "pages/page_voting.h"
+#include "pages/page_weapon_inits.h"
 #include "settings/setting_pages.h"
 
 namespace {
@@ -31,12 +34,12 @@ const std::array kPages = {
     PageEntry{&kMatchSettings, &Create<CPage04>},
     PageEntry{&kQualifierSettings, &Create<CPage05>},
     PageEntry{&kTeamplaySettings, &Create<CPage06>},
-    PageEntry{&kVotingSettings, nullptr},
+    PageEntry{&kVotingSettings, &Create<CPage07>},
     PageEntry{&kHookSettings, &Create<CPage08>},
     PageEntry{&kDemoSettings, &Create<CPage09>},
     PageEntry{&kMapRotationSettings, &Create<CPage10>},
-    PageEntry{&kItemWeaponSettings, nullptr},
-    PageEntry{&kWeaponInitsSettings, nullptr},
+    PageEntry{&kItemWeaponSettings, &Create<CPage11>},
+    PageEntry{&kWeaponInitsSettings, &Create<CPage12>},
     PageEntry{&kBotsSettings, &Create<CPage13>},
     PageEntry{&kRunesSettings, &Create<CPage14>},
 };
