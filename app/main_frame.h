@@ -5,12 +5,14 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 
 #include "app/commands.h"
 #include "document/cfgwright_doc.h"
 
 class CCfgwrightApp;
 class CCfgwrightView;
+class CListingPrinter;
 class QAction;
 class QLabel;
 class QMenu;
@@ -26,6 +28,8 @@ public:
     CCfgwrightView* View() const { return m_pView; }
     QAction* Action(CommandId id) const;
     QToolBar* ToolBar() const { return m_pToolBar; }
+    // The printer that Print, Print Preview and Print Setup share.
+    CListingPrinter& Printing() const { return *m_pPrinter; }
 
     bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
@@ -47,6 +51,7 @@ private:
 
     CCfgwrightApp& m_app;
     CCfgwrightDoc& m_doc;
+    std::unique_ptr<CListingPrinter> m_pPrinter;
     CCfgwrightView* m_pView = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
