@@ -15,6 +15,7 @@
 #include "app/changed_settings_window.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
+#include "app/listing_printer.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
 #include "settings/setting_help.h"
@@ -51,7 +52,8 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       m_app(app),
-      m_doc(*app.Document()) {
+      m_doc(*app.Document()),
+      m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
     CreateMenus();
     CreateToolBar();
@@ -117,9 +119,11 @@ void CMainFrame::CreateMenus() {
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(command(ID_RUN_QUAKE2, [this] { m_doc.RunServer(); }));
     m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT));
-    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT_PREVIEW));
-    m_pFileMenu->addAction(unavailable(ID_FILE_PRINT_SETUP));
+    m_pFileMenu->addAction(command(ID_FILE_PRINT, [this] { m_pPrinter->OnFilePrint(this); }));
+    m_pFileMenu->addAction(
+        command(ID_FILE_PRINT_PREVIEW, [this] { m_pPrinter->OnFilePrintPreview(this); }));
+    m_pFileMenu->addAction(
+        command(ID_FILE_PRINT_SETUP, [this] { m_pPrinter->OnFilePrintSetup(this); }));
     m_pFileMenu->addSeparator();
     m_pRecentSeparator = m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(command(ID_APP_EXIT, [this] { close(); }));

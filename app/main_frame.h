@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "app/commands.h"
@@ -15,6 +16,7 @@ class CCfgwrightView;
 class CChangedSettingsWindow;
 class CFindBox;
 class CHelpWindow;
+class CListingPrinter;
 class QAction;
 class QLabel;
 class QMenu;
@@ -38,6 +40,8 @@ public:
     // View > Changed Settings; null until first opened.
     CChangedSettingsWindow* ChangedSettingsWindow() const { return m_pChangedSettings; }
     void ShowChangedSettings();
+    // The printer that Print, Print Preview and Print Setup share.
+    CListingPrinter& Printing() const { return *m_pPrinter; }
 
     bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
@@ -60,6 +64,7 @@ private:
 
     CCfgwrightApp& m_app;
     CCfgwrightDoc& m_doc;
+    std::unique_ptr<CListingPrinter> m_pPrinter;
     CCfgwrightView* m_pView = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;

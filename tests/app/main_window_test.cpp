@@ -1,16 +1,24 @@
 // The real main window, started as the program starts: its menus and bars, its remembered
-// size, and an edit that travels from the General page through Save into the config file and
-// into the game server's command line.
+// size, an edit that travels from the General page through Save into the config file and
+// into the game server's command line, and printing through the print dialogs.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -31,12 +39,15 @@
 #include "app/changed_settings_window.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
+#include "app/listing_printer.h"
 #include "app/main_frame.h"
 #include "app/settings_dialog.h"
+#include "document/print_layout.h"
 #include "pages/page.h"
 #include "pages/property_sheet.h"
 #include "settings/setting_help.h"
 #include "support/modal_script.h"
+#include "support/pdf_text.h"
 #include "support/scripted_qt_platform.h"
 #include "support/temp_dir.h"
 
@@ -509,6 +520,77 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
     ASSERT_EQ(sheet->count(), 15);
     EXPECT_EQ(sheet->tabText(0), "General");
     EXPECT_EQ(sheet->tabText(14), "Runes");
+}
+
+// Print Setup's choices hold for the print and the preview after it; both show every page of
+// the listing of the document's table.
+TEST_F(MainWindowTest, PrintAndPreviewKeepWhatPrintSetupChose) {
+    ConfigureGame();
+    const fs::path config = m_root / "ffa.cfg";
+    WriteFile(config, "set timelimit 31\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    QPrinter& printer = frame->Printing().Printer();
+    const fs::path pdf = m_root / "listing.pdf";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    const int pages = PrintPageCount(m_app->Document()->Table());
+    ASSERT_GT(pages, 5);  // the shipped defaults fill more than five pages
+
+    auto ok = [](QWidget* dialog) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    };
+    {
+        ModalScript setup({[&](QWidget* dialog) {
+            ASSERT_NE(qobject_cast<QPageSetupDialog*>(dialog), nullptr);
+            auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+            ASSERT_NE(landscape, nullptr);
+            landscape->click();
+            ok(dialog);
+        }});
+        frame->Action(ID_FILE_PRINT_SETUP)->trigger();
+    }
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    {
+        // The first two pages only.
+        ModalScript print({[&](QWidget* dialog) {
+            ASSERT_NE(qobject_cast<QPrintDialog*>(dialog), nullptr);
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            ASSERT_TRUE(range && from && to);
+            range->setChecked(true);
+            from->setValue(1);
+            to->setValue(2);
+            ok(dialog);
+        }});
+        frame->Action(ID_FILE_PRINT)->trigger();
+    }
+    ASSERT_EQ(pdf_text::PdfPageCount(pdf), 2);
+    const QSizeF paper = pdf_text::PdfPaperSize(pdf);
+    EXPECT_GT(paper.width(), paper.height());
+    const QStringList first = pdf_text::PdfPageLines(pdf, 1);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.front(), "Skarrow DM Config - ffa.cfg");
+    EXPECT_TRUE(first.contains("timelimit 31"));
+    EXPECT_TRUE(first.contains("rcon_password"));
+    // Paper too short for the page: the page is shrunk, and its footer still printed.
+    EXPECT_TRUE(first.back().endsWith("Page 1")) << first.back().toStdString();
+    EXPECT_TRUE(pdf_text::PdfPageLines(pdf, 2).back().endsWith("Page 2"));
+
+    // The preview shows every page whatever range the print before it took.
+    ModalScript preview({[&](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<QPrintPreviewDialog*>(dialog), nullptr);
+        auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->pageCount(), pages);
+        EXPECT_EQ(widget->orientation(), QPageLayout::Landscape);
+        dialog->close();
+    }});
+    frame->Action(ID_FILE_PRINT_PREVIEW)->trigger();
 }
 
 TEST_F(MainWindowTest, ViewToolbarFollowsTheToolbarHiddenFromItsContextMenu) {
