@@ -133,7 +133,7 @@ void CMainFrame::CreateMenus() {
     help->addAction(unavailable(ID_HELP_FINDER));
     help->addAction(unavailable(ID_HELP_SERVER_SETTINGS));
     help->addSeparator();
-    help->addAction(unavailable(ID_CHECK_VERSION));
+    help->addAction(command(ID_CHECK_VERSION, [this] { m_app.OnCheckVersion(); }));
     help->addAction(unavailable(ID_APP_ABOUT));
 
     // F1 and Shift+F1 have no menu item of their own.
