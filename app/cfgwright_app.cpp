@@ -1,14 +1,20 @@
 #include "app/cfgwright_app.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProgressDialog>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
 #include "app/settings_dialog.h"
+#include "app/version_check_dialog.h"
+#include "app/version_fetcher.h"
 #include "platform/qt_platform.h"
 
 // The icons and help texts live in the application library; whoever starts the application
@@ -16,6 +22,62 @@
 static void InitResources() {
     Q_INIT_RESOURCE(cfgwright);
 }
+
+namespace {
+
+constexpr const char* kCheckFailedText = "Could not connect to server... Check-up failed!";
+
+// What the user sees while the version page is fetched: a busy cursor, a text in the status
+// line, the command greyed so that it cannot run twice, and, once the server takes a moment,
+// a small window whose Cancel button (or Escape) stops the fetch. The main window stays usable.
+class CVersionCheckProgress {
+public:
+    CVersionCheckProgress(Platform& platform, CMainFrame& frame, CVersionFetcher& fetcher)
+        : m_platform(platform), m_frame(frame), m_fetcher(fetcher) {
+        QObject::connect(&fetcher, &CVersionFetcher::Started, &fetcher, [this] { Begin(); });
+        QObject::connect(&fetcher, &CVersionFetcher::Finished, &fetcher, [this] { End(); });
+    }
+    ~CVersionCheckProgress() { End(); }
+    CVersionCheckProgress(const CVersionCheckProgress&) = delete;
+    CVersionCheckProgress& operator=(const CVersionCheckProgress&) = delete;
+
+private:
+    // A fast answer comes and goes without a window flashing up.
+    static constexpr std::chrono::milliseconds kWindowDelay{500};
+
+    void Begin() {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_frame.Action(ID_CHECK_VERSION)->setEnabled(false);
+        m_platform.SetStatusLine("Checking for a newer version...");
+        m_pProgress = std::make_unique<QProgressDialog>(QObject::tr("Fetching the version page..."),
+                                                        QObject::tr("Cancel"), 0, 0, &m_frame);
+        m_pProgress->setWindowTitle(QObject::tr("Version Check-Up"));
+        m_pProgress->setWindowModality(Qt::NonModal);
+        m_pProgress->setMinimumDuration(static_cast<int>(kWindowDelay.count()));
+        m_pProgress->setValue(0);  // starts the delay
+        QObject::connect(m_pProgress.get(), &QProgressDialog::canceled, &m_fetcher,
+                         &CVersionFetcher::Cancel);
+        QObject::connect(m_pProgress.get(), &QDialog::rejected, &m_fetcher,
+                         &CVersionFetcher::Cancel);
+    }
+
+    void End() {
+        if (m_pProgress == nullptr) {
+            return;
+        }
+        m_pProgress.reset();
+        QApplication::restoreOverrideCursor();
+        m_frame.Action(ID_CHECK_VERSION)->setEnabled(true);
+        m_platform.SetStatusLine("");
+    }
+
+    Platform& m_platform;
+    CMainFrame& m_frame;
+    CVersionFetcher& m_fetcher;
+    std::unique_ptr<QProgressDialog> m_pProgress;
+};
+
+}  // namespace
 
 CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {
     InitResources();
@@ -94,4 +156,25 @@ void CCfgwrightApp::OnProgramSettings() {
     m_directories.SetGameDirectory(dialog.m_strQuake2Dir);
     m_directories.GameExecutable = dialog.m_strQuake2Exe;
     m_bAutoload = dialog.m_nAutoload;
+}
+
+void CCfgwrightApp::OnCheckVersion() {
+    CVersionCheckDialog dialog(m_pMainFrame.get());
+    CVersionFetcher fetcher;
+    const CVersionCheckProgress progress(m_platform, *m_pMainFrame, fetcher);
+    switch (dialog.FetchVersionPage(m_platform, fetcher)) {
+        case CVersionCheckDialog::FetchResult::kCancelled:
+            return;
+        case CVersionCheckDialog::FetchResult::kRefused:
+            m_platform.SetStatusLine(kCheckFailedText);
+            return;
+        case CVersionCheckDialog::FetchResult::kFailed:
+            dialog.exec();
+            m_platform.SetStatusLine(kCheckFailedText);
+            return;
+        case CVersionCheckDialog::FetchResult::kFetched:
+            dialog.exec();
+            m_platform.SetStatusLine("Check-up sucessfull");
+            return;
+    }
 }

@@ -29,6 +29,9 @@ public:
     void OnProgramSettings();
     // Help > About: the About box.
     void OnAppAbout();
+    // Help > Check Skarrow Version: fetches the version page and shows it; the status line
+    // tells how the check went.
+    void OnCheckVersion();
 
     CDirectories& Directories() { return m_directories; }
     CCfgwrightDoc* Document() { return m_pDoc.get(); }

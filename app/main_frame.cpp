@@ -103,12 +103,6 @@ void CMainFrame::CreateMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    // Commands whose feature is not part of the program yet stay visible but greyed.
-    auto unavailable = [this](CommandId id) {
-        QAction* action = MakeAction(id);
-        action->setEnabled(false);
-        return action;
-    };
 
     m_pFileMenu = menuBar()->addMenu(tr("&File"));
     m_pFileMenu->addAction(command(ID_FILE_NEW, [this] { m_doc.OnFileNew(); }));
@@ -158,7 +152,7 @@ void CMainFrame::CreateMenus() {
     help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
     help->addAction(command(ID_HELP_SERVER_SETTINGS, [this] { ShowHelp(kServerSettingsTopic); }));
     help->addSeparator();
-    help->addAction(unavailable(ID_CHECK_VERSION));
+    help->addAction(command(ID_CHECK_VERSION, [this] { m_app.OnCheckVersion(); }));
     help->addAction(command(ID_APP_ABOUT, [this] { m_app.OnAppAbout(); }));
 
     // F1 and Shift+F1 have no menu item of their own. F1 opens the topic of the tab in front;

@@ -200,6 +200,17 @@ protected:
     }
 
     // The names of the controls that the Tab key visits, starting at `first`, in order.
+    // The names of the controls of `page` that Tab reaches, from the first one on.
+    static QStringList TabOrder(const QWidget& page) {
+        QStringList order;
+        for (const QWidget* widget = page.nextInFocusChain(); widget != &page;
+             widget = widget->nextInFocusChain()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0 && page.isAncestorOf(widget)) {
+                order.push_back(widget->objectName());
+            }
+        }
+        return order;
+    }
     static QStringList TabOrder(QWidget* first) {
         QStringList order;
         QWidget* widget = first;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
-#include "tab_order.h"
 
 namespace {
 

@@ -63,18 +63,6 @@ protected:
 };
 
 // The names of the controls that Tab visits, starting from `first`.
-std::vector<QString> TabOrder(QWidget* first) {
-    std::vector<QString> order;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    return order;
-}
-
 // Answers the Hook Color dialog: checks the colour labelled `label`, if any, and presses
 // `button`.
 ModalScript::Step AnswerColorDialog(const char* label, const char* button) {
@@ -102,11 +90,11 @@ TEST_F(TeamplayPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     EXPECT_EQ(m_page.Caption(), "Teamplay - 1v1");
     EXPECT_EQ(
         TabOrder(Edit("team_a_name")),
-        (std::vector<QString>{
-            "team_a_name", "team_a_skin", "team_a_hookcolor", "team_a_hookcolorChoose",
-            "team_b_name", "team_b_skin", "team_b_hookcolor", "team_b_hookcolorChoose",
-            "team_maxplayers", "team_overtime_mode", "team_overtime_time", "team_duelrecover",
-            "team_recovertime", "team_hurtteam", "team_hurtself", "team_lockskin", "team_idteam"}));
+        (QStringList{"team_a_name", "team_a_skin", "team_a_hookcolor", "team_a_hookcolorChoose",
+                     "team_b_name", "team_b_skin", "team_b_hookcolor", "team_b_hookcolorChoose",
+                     "team_maxplayers", "team_overtime_mode", "team_overtime_time",
+                     "team_duelrecover", "team_recovertime", "team_hurtteam", "team_hurtself",
+                     "team_lockskin", "team_idteam"}));
     const struct {
         std::string_view control;
         int id;
