@@ -288,6 +288,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::CreateFindBox() {
     // The search box keeps to the right end of the toolbar.
     auto* spacer = new QWidget(m_pToolBar);
+    spacer->setObjectName(QStringLiteral("findSpacer"));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pToolBar->addWidget(spacer);
     m_pFindBox = new CFindBox(*m_pView, m_pToolBar);

@@ -491,8 +491,9 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
     // The buttons, then the search box at the right end.
     std::vector<std::string> buttons;
     for (QAction* action : frame->ToolBar()->actions()) {
+        // The spacer that keeps the search box at the right end is no button.
         if (QWidget* widget = frame->ToolBar()->widgetForAction(action);
-            widget != nullptr && widget->objectName() != "findBox") {
+            widget != nullptr && widget->objectName() == "findSpacer") {
             continue;
         }
         buttons.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
