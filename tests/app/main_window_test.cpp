@@ -400,6 +400,65 @@ TEST_F(MainWindowTest, AControlsContextMenuOffersItsDefault) {
     EXPECT_EQ(maxclients->text(), "16");
 }
 
+// One edit on every tab of the real window, typed and clicked as a user does, reaches the
+// saved file, each on a line of its own.
+TEST_F(MainWindowTest, AnEditOnEveryTabReachesTheSavedFile) {
+    ConfigureGame();
+    const fs::path config = m_root / "all.cfg";
+    WriteFile(config, "");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    CPropertySheet* sheet = frame->View()->Sheet();
+    const SettingsTable& defaults = m_app->Document()->Defaults();
+    std::vector<std::string> expected;
+    const auto pages = SettingsPages();
+    for (int tab = 0; tab < sheet->count(); ++tab) {
+        sheet->setCurrentIndex(tab);
+        ASSERT_EQ(sheet->currentIndex(), tab);
+        // The first number, text or check box of the tab.
+        for (const SettingDescription& setting : pages[static_cast<std::size_t>(tab)]->settings) {
+            const std::string name(setting.name);
+            QWidget* control = frame->View()->Page(tab)->ControlOf(name);
+            const int position = defaults.FindSetting(name);
+            ASSERT_GE(position, 0) << name;
+            const std::string& before = defaults.At(static_cast<std::size_t>(position)).value;
+            std::string after;
+            if (auto* box = qobject_cast<QCheckBox*>(control); box != nullptr) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                after = ParseLeadingInt(before) != 0 ? "0" : "1";
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control);
+                       edit != nullptr && setting.kind == SettingKind::Int) {
+                const auto* range = std::get_if<IntRange>(&setting.limit);
+                int number = range != nullptr ? range->max : 4242;
+                if (FormatInt(number) == before) {
+                    number = range != nullptr ? range->min : 4243;
+                }
+                after = FormatInt(number);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromStdString(after));
+            } else if (edit != nullptr && setting.kind == SettingKind::Text && name != "MASTER" &&
+                       name != "MAP" && setting.form != TextForm::Password) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, "Edited");
+                after = setting.form == TextForm::Quoted ? "\"Edited\"" : "Edited";
+            } else {
+                continue;
+            }
+            expected.push_back("set " + name + " " + after);
+            break;
+        }
+    }
+    ASSERT_EQ(expected.size(), pages.size());
+    QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isWindowModified());
+    const std::vector<std::string> lines = Lines(ReadFile(config));
+    for (const std::string& line : expected) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
+}
+
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     ConfigureGame();
     const fs::path tl = m_root / "tl.cfg";
