@@ -37,7 +37,6 @@ CFindBox::CFindBox(CCfgwrightView& view, QWidget* parent)
     m_pCompleter->setCompletionRole(kQueryRole);
     m_pCompleter->setMaxVisibleItems(12);
     m_pCompleter->setWidget(this);
-    m_pCompleter->popup()->setObjectName(QStringLiteral("findResults"));
     connect(this, &QLineEdit::textEdited, this, &CFindBox::Search);
     connect(m_pCompleter, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             &CFindBox::Open);

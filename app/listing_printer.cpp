@@ -93,22 +93,29 @@ bool PaintListing(QPrinter& printer, const SettingsTable& table, const std::stri
     return painter.end();
 }
 
+QPrinter& CListingPrinter::Printer() {
+    if (m_pPrinter == nullptr) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *m_pPrinter;
+}
+
 CListingPrinter::CListingPrinter(const CCfgwrightDoc& doc, Platform& platform)
     : m_doc(doc), m_platform(platform) {}
 
 void CListingPrinter::OnFilePrint(QWidget* parent) {
-    QPrintDialog dialog(&m_printer, parent);
+    QPrintDialog dialog(&Printer(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     dialog.setMinMax(1, PrintPageCount(m_doc.Table()));
     if (dialog.exec() == QDialog::Accepted) {
-        Print(m_printer);
+        Print(Printer());
     }
 }
 
 void CListingPrinter::OnFilePrintPreview(QWidget* parent) {
     // A range chosen for an earlier print would hide pages.
-    m_printer.setPrintRange(QPrinter::AllPages);
-    QPrintPreviewDialog dialog(&m_printer, parent);
+    Printer().setPrintRange(QPrinter::AllPages);
+    QPrintPreviewDialog dialog(&Printer(), parent);
     // Tall enough to read a whole page.
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
@@ -120,7 +127,7 @@ void CListingPrinter::OnFilePrintPreview(QWidget* parent) {
 }
 
 void CListingPrinter::OnFilePrintSetup(QWidget* parent) {
-    QPageSetupDialog dialog(&m_printer, parent);
+    QPageSetupDialog dialog(&Printer(), parent);
     dialog.exec();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QPrinter>
 
+#include <memory>
+
 #include <ctime>
 #include <string>
 
@@ -30,7 +32,9 @@ public:
     // The paper, its orientation and the margins of the shared printer.
     void OnFilePrintSetup(QWidget* parent);
 
-    QPrinter& Printer() { return m_printer; }
+    // The printer the three commands share, made when first needed: finding the printers
+    // takes time that start-up should not.
+    QPrinter& Printer();
 
 private:
     // The listing of the document's table as it stands: pages that have edits not yet stored
@@ -39,5 +43,5 @@ private:
 
     const CCfgwrightDoc& m_doc;
     Platform& m_platform;
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> m_pPrinter;
 };

@@ -1,6 +1,5 @@
 // cfgwright [CONFIG]: the configuration editor for Skarrow Quake II servers.
 #include <QApplication>
-#include <QNetworkProxyFactory>
 
 #include "app/cfgwright_app.h"
 #include "platform/qt_platform.h"
@@ -10,8 +9,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Cfgwright"));
     QApplication::setOrganizationName(QStringLiteral("Vandreth"));
     QApplication::setApplicationVersion(QStringLiteral(CFGWRIGHT_VERSION));
-    // The version check goes out through the proxy that the system is set up with.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     QtPlatform platform;
     CCfgwrightApp app(platform);

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -34,6 +35,8 @@ CVersionFetcher::Status CVersionFetcher::Fetch(const QUrl& url) {
     m_status = Status::kCancelled;
 
     // The manager owns the reply: both go when the fetch returns.
+    // The check goes out through the proxy that the system is set up with.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(url));
     m_pReply = reply;

@@ -607,13 +607,22 @@ void CPage::UpdateMarks() {
     if (m_pForm == nullptr) {
         return;
     }
-    // A changed setting's label turns bold with a bar before it; the text stays as it is.
-    static const QString kMarked = QStringLiteral(
-        "font-weight: bold; border-left: 3px solid palette(highlight); padding-left: 3px;");
+    // A changed setting's label turns bold and takes the selection colour; the text stays as
+    // it is. (Fonts and palettes, not style sheets: a first style sheet costs start-up dearly.)
     const auto mark = [](QWidget* widget, bool on) {
-        if (widget != nullptr) {
-            widget->setStyleSheet(on ? kMarked : QString());
+        if (widget == nullptr || widget->font().bold() == on) {
+            return;
         }
+        QFont font = widget->font();
+        font.setBold(on);
+        widget->setFont(font);
+        QPalette palette = widget->parentWidget()->palette();
+        if (on) {
+            const QColor color = palette.color(QPalette::Highlight);
+            palette.setColor(QPalette::WindowText, color);
+            palette.setColor(QPalette::ButtonText, color);
+        }
+        widget->setPalette(palette);
     };
     for (const Field& field : m_fields) {
         const SettingDescription& setting = *field.setting;

@@ -332,8 +332,8 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     auto* timelimitLabel = Control<QLabel>(frame, "timelimitLabel");
     auto* fraglimitLabel = Control<QLabel>(frame, "fraglimitLabel");
     // "20.00" is the game's 20: only the frag limit differs on the first tab.
-    EXPECT_TRUE(timelimitLabel->styleSheet().isEmpty());
-    EXPECT_TRUE(fraglimitLabel->styleSheet().contains("bold"));
+    EXPECT_FALSE(timelimitLabel->font().bold());
+    EXPECT_TRUE(fraglimitLabel->font().bold());
     EXPECT_EQ(fraglimitLabel->text(), "Fraglimit:");
     EXPECT_EQ(sheet->tabToolTip(0), "1 setting differs from the defaults");
     EXPECT_FALSE(sheet->tabIcon(0).isNull());
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     timelimit->setFocus();
     timelimit->selectAll();
     QTest::keyClicks(timelimit, "45");
-    EXPECT_TRUE(timelimitLabel->styleSheet().contains("bold"));
+    EXPECT_TRUE(timelimitLabel->font().bold());
     EXPECT_EQ(sheet->tabToolTip(0), "2 settings differ from the defaults");
 
     frame->Action(ID_VIEW_CHANGED_SETTINGS)->trigger();
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     // One setting back from its page, a whole tab back from the sheet; the list follows.
     frame->View()->Page(0)->ResetToDefault("fraglimit");
     EXPECT_EQ(Control<QLineEdit>(frame, "fraglimit")->text(), "20");
-    EXPECT_TRUE(fraglimitLabel->styleSheet().isEmpty());
+    EXPECT_FALSE(fraglimitLabel->font().bold());
     EXPECT_EQ(list->topLevelItemCount(), 2);
     view->ResetPage(1);
     EXPECT_TRUE(sheet->tabIcon(1).isNull());
@@ -371,11 +371,11 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
 
     // The marks go and come back with View > Highlight Changed Settings, which is remembered.
     frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
-    EXPECT_TRUE(timelimitLabel->styleSheet().isEmpty());
+    EXPECT_FALSE(timelimitLabel->font().bold());
     EXPECT_TRUE(sheet->tabIcon(0).isNull());
     EXPECT_NE(Profile().find("HighlightChanged=0"), std::string::npos);
     frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
-    EXPECT_TRUE(timelimitLabel->styleSheet().contains("bold"));
+    EXPECT_TRUE(timelimitLabel->font().bold());
 }
 
 TEST_F(MainWindowTest, AControlsContextMenuOffersItsDefault) {
