@@ -34,8 +34,8 @@ class CVersionCheckProgress {
 public:
     CVersionCheckProgress(Platform& platform, CMainFrame& frame, CVersionFetcher& fetcher)
         : m_platform(platform), m_frame(frame), m_fetcher(fetcher) {
-        QObject::connect(&fetcher, &CVersionFetcher::Started, &fetcher, [this] { Begin(); });
-        QObject::connect(&fetcher, &CVersionFetcher::Finished, &fetcher, [this] { End(); });
+        fetcher.onStarted = [this] { Begin(); };
+        fetcher.onFinished = [this] { End(); };
     }
     ~CVersionCheckProgress() { End(); }
     CVersionCheckProgress(const CVersionCheckProgress&) = delete;
@@ -55,10 +55,10 @@ private:
         m_pProgress->setWindowModality(Qt::NonModal);
         m_pProgress->setMinimumDuration(static_cast<int>(kWindowDelay.count()));
         m_pProgress->setValue(0);  // starts the delay
-        QObject::connect(m_pProgress.get(), &QProgressDialog::canceled, &m_fetcher,
-                         &CVersionFetcher::Cancel);
-        QObject::connect(m_pProgress.get(), &QDialog::rejected, &m_fetcher,
-                         &CVersionFetcher::Cancel);
+        QObject::connect(m_pProgress.get(), &QProgressDialog::canceled, m_pProgress.get(),
+                         [this] { m_fetcher.Cancel(); });
+        QObject::connect(m_pProgress.get(), &QDialog::rejected, m_pProgress.get(),
+                         [this] { m_fetcher.Cancel(); });
     }
 
     void End() {
@@ -160,9 +160,17 @@ void CCfgwrightApp::OnProgramSettings() {
 
 void CCfgwrightApp::OnCheckVersion() {
     CVersionCheckDialog dialog(m_pMainFrame.get());
-    CVersionFetcher fetcher;
-    const CVersionCheckProgress progress(m_platform, *m_pMainFrame, fetcher);
-    switch (dialog.FetchVersionPage(m_platform, fetcher)) {
+    QString error;
+    const std::unique_ptr<CVersionFetcher> fetcher =
+        CVersionFetcher::Create(CVersionFetcher::kDefaultTimeout, error);
+    if (fetcher == nullptr) {
+        m_platform.ShowMessage("The version check is not available:\n" + error.toStdString(),
+                               Mb::Ok | Mb::IconStop);
+        m_platform.SetStatusLine(kCheckFailedText);
+        return;
+    }
+    const CVersionCheckProgress progress(m_platform, *m_pMainFrame, *fetcher);
+    switch (dialog.FetchVersionPage(m_platform, *fetcher)) {
         case CVersionCheckDialog::FetchResult::kCancelled:
             return;
         case CVersionCheckDialog::FetchResult::kRefused:

@@ -30,7 +30,6 @@ CFindBox::CFindBox(CCfgwrightView& view, QWidget* parent)
     setObjectName(QStringLiteral("findBox"));
     setPlaceholderText(tr("Find a setting (Ctrl+F)"));
     setAccessibleName(tr("Find a setting"));
-    setClearButtonEnabled(true);
     setMaximumWidth(260);
     m_pCompleter->setModel(m_pResults);
     m_pCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -57,6 +56,13 @@ QStringList CFindBox::Results() const {
         lines.push_back(m_pResults->item(row)->text());
     }
     return lines;
+}
+
+void CFindBox::focusInEvent(QFocusEvent* event) {
+    // The clear button's icon is looked up in the desktop's icon theme, which takes long
+    // enough to slow the start: the box gets it when it is first used.
+    setClearButtonEnabled(true);
+    QLineEdit::focusInEvent(event);
 }
 
 void CFindBox::keyPressEvent(QKeyEvent* event) {

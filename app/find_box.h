@@ -21,6 +21,7 @@ public:
     QStringList Results() const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,99 +1,42 @@
 #include "app/version_fetcher.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QUrl>
-
-namespace {
-
-// Only a 2xx answer brings the page; an error page is no version page. Redirects have been
-// followed by the time the body comes.
-bool IsVersionPage(const QNetworkReply& reply) {
-    const int code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return code >= 200 && code <= 299;
-}
-
-}  // namespace
-
-CVersionFetcher::CVersionFetcher(std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), m_timeout(timeout) {}
 
 bool CVersionFetcher::IsFetchable(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-CVersionFetcher::Status CVersionFetcher::Fetch(const QUrl& url) {
-    Q_ASSERT(IsFetchable(url) && m_pReply == nullptr);
-    m_page.clear();
-    m_bOverflowed = false;
-    m_bEnded = false;
-    m_status = Status::kCancelled;
-
-    // The manager owns the reply: both go when the fetch returns.
-    // The check goes out through the proxy that the system is set up with.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(url));
-    m_pReply = reply;
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::readyRead, this, &CVersionFetcher::ReadBody);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // One limit for the whole fetch: a server that sends a byte now and then cannot hold the
-    // user any longer than one that never answers.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this, [this] { End(Status::kFailed); });
-    deadline.start(m_timeout);
-    emit Started();
-    loop.exec();
-
-    if (!m_bEnded) {
-        if (reply->isRunning()) {
-            // The loop ended before the reply: the program is quitting.
-            End(Status::kCancelled);
-        } else if (reply->error() != QNetworkReply::NoError || !IsVersionPage(*reply)) {
-            End(Status::kFailed);
-        } else {
-            ReadBody();
-            End(Status::kFetched);
+std::unique_ptr<CVersionFetcher> CVersionFetcher::Create(std::chrono::milliseconds timeout,
+                                                         QString& error) {
+    // Beside the program, where the build puts it; in the installed module folder; and in the
+    // build's folder, for the tests that run from folders of their own.
+    static QLibrary* module = nullptr;
+    if (module == nullptr) {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        for (const QString& folder :
+             {programFolder.path(), programFolder.filePath(QStringLiteral(CFGWRIGHT_MODULE_DIR)),
+              QStringLiteral(CFGWRIGHT_BUILD_MODULE_DIR)}) {
+            auto* candidate = new QLibrary(QDir(folder).filePath(QStringLiteral("cfgwright_http")));
+            if (candidate->load()) {
+                module = candidate;
+                break;
+            }
+            error = candidate->errorString();
+            delete candidate;
+        }
+        if (module == nullptr) {
+            return nullptr;
         }
     }
-    emit Finished();
-    return m_status;
-}
-
-void CVersionFetcher::Cancel() {
-    if (m_pReply != nullptr) {
-        End(Status::kCancelled);
+    const auto create =
+        reinterpret_cast<CreateVersionFetcherFunction>(module->resolve(kCreateVersionFetcherName));
+    if (create == nullptr) {
+        error = module->errorString();
+        return nullptr;
     }
-}
-
-void CVersionFetcher::ReadBody() {
-    // An error page is left to come to its end, when the reply tells its error.
-    if (m_bEnded || m_pReply == nullptr || !IsVersionPage(*m_pReply)) {
-        return;
-    }
-    // One byte beyond the limit is enough to know that the page overran it.
-    m_page += m_pReply->read(kPageLimit + 1 - m_page.size());
-    if (m_page.size() > kPageLimit) {
-        m_page.truncate(kPageLimit);
-        m_bOverflowed = true;
-        End(Status::kFetched);
-    }
-}
-
-void CVersionFetcher::End(Status status) {
-    if (m_bEnded) {
-        return;
-    }
-    m_bEnded = true;
-    m_status = status;
-    if (m_pReply != nullptr && m_pReply->isRunning()) {
-        m_pReply->abort();  // its finished signal ends the loop
-    }
+    return std::unique_ptr<CVersionFetcher>(create(timeout.count()));
 }

@@ -2,21 +2,21 @@
 // whether the fetch worked at all. The caller waits in a local event loop, so windows keep
 // painting and taking input while the server is slow; the fetch ends at the latest when the
 // time-out passes.
+//
+// The HTTP client lives in a module of its own (cfgwright_http), loaded the first time a
+// version check runs: the network libraries it needs would otherwise load with every start.
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
-#include <QPointer>
+#include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
-class QEventLoop;
-class QNetworkReply;
 class QUrl;
 
-class CVersionFetcher : public QObject {
-    Q_OBJECT
-
+class CVersionFetcher {
 public:
     enum class Status {
         kFetched,    // the server answered 2xx: Page() holds the start of the body
@@ -28,36 +28,32 @@ public:
     static constexpr qsizetype kPageLimit = 511;
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
-    explicit CVersionFetcher(std::chrono::milliseconds timeout = kDefaultTimeout,
-                             QObject* parent = nullptr);
+    virtual ~CVersionFetcher() = default;
+
+    // The fetcher of the HTTP module; null, with the reason in `error`, when the module
+    // can't be loaded.
+    static std::unique_ptr<CVersionFetcher> Create(std::chrono::milliseconds timeout,
+                                                   QString& error);
 
     // Only http and https addresses that name a server are fetched.
     static bool IsFetchable(const QUrl& url);
 
     // Fetches `url`, which must be fetchable, and returns when the page is read, the fetch
     // failed or was cancelled. One fetch at a time.
-    Status Fetch(const QUrl& url);
+    virtual Status Fetch(const QUrl& url) = 0;
     // Ends a running fetch as cancelled; nothing when none runs.
-    void Cancel();
+    virtual void Cancel() = 0;
 
     // The first kPageLimit bytes of the body at most, after kFetched.
-    const QByteArray& Page() const { return m_page; }
+    virtual const QByteArray& Page() const = 0;
     // True when the body was longer than kPageLimit bytes; the rest was not read.
-    bool Overflowed() const { return m_bOverflowed; }
+    virtual bool Overflowed() const = 0;
 
-signals:
-    // Emitted when the request goes out and when its fetch has ended.
-    void Started();
-    void Finished();
-
-private:
-    void ReadBody();
-    void End(Status status);
-
-    std::chrono::milliseconds m_timeout;
-    QByteArray m_page;
-    bool m_bOverflowed = false;
-    bool m_bEnded = false;
-    Status m_status = Status::kCancelled;
-    QPointer<QNetworkReply> m_pReply;
+    // Called when the request goes out and when its fetch has ended.
+    std::function<void()> onStarted;
+    std::function<void()> onFinished;
 };
+
+// The module's one entry point: a new fetcher with `timeoutMs`, owned by the caller.
+using CreateVersionFetcherFunction = CVersionFetcher* (*)(long long timeoutMs);
+inline constexpr const char* kCreateVersionFetcherName = "CfgwrightCreateVersionFetcher";

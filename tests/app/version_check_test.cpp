@@ -61,8 +61,10 @@ protected:
     FetchResult Fetch(const QString& address,
                       std::chrono::milliseconds timeout = CVersionFetcher::kDefaultTimeout) {
         platform.profile["Settings/UpdateURL"] = address.toStdString();
-        CVersionFetcher fetcher(timeout);
-        return dialog.FetchVersionPage(platform, fetcher);
+        QString error;
+        const std::unique_ptr<CVersionFetcher> fetcher = CVersionFetcher::Create(timeout, error);
+        EXPECT_NE(fetcher, nullptr) << error.toStdString();
+        return dialog.FetchVersionPage(platform, *fetcher);
     }
     std::string Shown() {
         dialog.show();
