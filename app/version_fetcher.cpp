@@ -3,12 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
-#include <QUrl>
-
-bool CVersionFetcher::IsFetchable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
 
 std::unique_ptr<CVersionFetcher> CVersionFetcher::Create(std::chrono::milliseconds timeout,
                                                          QString& error) {

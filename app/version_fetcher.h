@@ -9,12 +9,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-
-class QUrl;
 
 class CVersionFetcher {
 public:
@@ -35,8 +34,12 @@ public:
     static std::unique_ptr<CVersionFetcher> Create(std::chrono::milliseconds timeout,
                                                    QString& error);
 
-    // Only http and https addresses that name a server are fetched.
-    static bool IsFetchable(const QUrl& url);
+    // Only http and https addresses that name a server are fetched. (Inline: the HTTP module
+    // checks it too, and the program does not export it.)
+    static bool IsFetchable(const QUrl& url) {
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    }
 
     // Fetches `url`, which must be fetchable, and returns when the page is read, the fetch
     // failed or was cancelled. One fetch at a time.
