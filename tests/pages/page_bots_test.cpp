@@ -51,17 +51,9 @@ TEST_F(BotsPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     Open();
     EXPECT_EQ(m_page.TemplateId(), 139);
     EXPECT_EQ(m_page.Caption(), "Gladiator Bots");
-    std::vector<QString> order;
-    QWidget* widget = Autoload();
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Autoload());
-    EXPECT_EQ(order, (std::vector<QString>{"bots_autoload", "bots_botfile", "bots_botfileBrowse",
-                                           "bots_warmuptime", "bots_minplayers", "bots_noclients",
-                                           "bots_botfileEdit"}));
+    EXPECT_EQ(TabOrder(Autoload()),
+              (QStringList{"bots_autoload", "bots_botfile", "bots_botfileBrowse", "bots_warmuptime",
+                           "bots_minplayers", "bots_noclients", "bots_botfileEdit"}));
     const struct {
         std::string_view control;
         int id;

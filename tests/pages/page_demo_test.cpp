@@ -39,15 +39,8 @@ TEST_F(DemoPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     Open();
     EXPECT_EQ(m_page.TemplateId(), 135);
     EXPECT_EQ(m_page.Caption(), "Demo Recording");
-    std::vector<QString> order;
-    QWidget* widget = Box("demo_referee");
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Box("demo_referee"));
-    EXPECT_EQ(order, (std::vector<QString>{"demo_referee", "demo_player", "demo_tag"}));
+    EXPECT_EQ(TabOrder(Box("demo_referee")),
+              (QStringList{"demo_referee", "demo_player", "demo_tag"}));
     EXPECT_EQ(Box("demo_referee")->property("controlId").toInt(), 1010);
     EXPECT_EQ(Box("demo_player")->property("controlId").toInt(), 1011);
     EXPECT_EQ(Tag()->property("controlId").toInt(), 1002);

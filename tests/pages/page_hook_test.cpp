@@ -77,18 +77,10 @@ TEST_F(HookPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     Open();
     EXPECT_EQ(m_page.TemplateId(), 134);
     EXPECT_EQ(m_page.Caption(), "Hook");
-    std::vector<QString> order;
-    QWidget* widget = Box("hook_enable");
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Box("hook_enable"));
-    EXPECT_EQ(order, (std::vector<QString>{"hook_enable", "hook_color", "hook_colorChoose",
-                                           "hook_wait", "hook_holdtime", "hook_sky",
-                                           "hook_initdamage", "hook_incdamage", "hook_maxdamage",
-                                           "hook_speed", "hook_pullspeed"}));
+    EXPECT_EQ(TabOrder(Box("hook_enable")),
+              (QStringList{"hook_enable", "hook_color", "hook_colorChoose", "hook_wait",
+                           "hook_holdtime", "hook_sky", "hook_initdamage", "hook_incdamage",
+                           "hook_maxdamage", "hook_speed", "hook_pullspeed"}));
     EXPECT_EQ(Edit(kColor)->property("controlId").toInt(), 1078);
     EXPECT_EQ(m_page.Control("hook_colorChoose")->property("controlId").toInt(), 1079);
     EXPECT_EQ(Edit("hook_holdtime")->property("controlId").toInt(), 1088);

@@ -61,17 +61,9 @@ TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder
     Open();
     EXPECT_EQ(m_page.TemplateId(), 136);
     EXPECT_EQ(m_page.Caption(), "Map Rotation");
-    std::vector<QString> order;
-    QWidget* widget = Edit("map_file");
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Edit("map_file"));
-    EXPECT_EQ(order,
-              (std::vector<QString>{"map_file", "map_fileBrowse", "map_fileEdit", "map_queue",
-                                    "map_random", "map_once", "map_halt", "map_nocount", "MAP"}));
+    EXPECT_EQ(TabOrder(Edit("map_file")),
+              (QStringList{"map_file", "map_fileBrowse", "map_fileEdit", "map_queue", "map_random",
+                           "map_once", "map_halt", "map_nocount", "MAP"}));
     const struct {
         std::string_view control;
         int id;

@@ -77,20 +77,12 @@ TEST_F(RunesPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     Open();
     EXPECT_EQ(m_page.TemplateId(), 151);
     EXPECT_EQ(m_page.Caption(), "Runes");
-    std::vector<QString> order;
-    QWidget* widget = Box(kNoRunes);
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
-            order.push_back(widget->objectName());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Box(kNoRunes));
-    EXPECT_EQ(order,
-              (std::vector<QString>{
-                  "runes_enableNone", "runes_enable_0", "runes_resist", "runes_enable_1",
-                  "runes_strength", "runes_enable_2", "runes_enable_3", "runes_regen_hmax",
-                  "runes_regen_amax", "runes_enable_4", "runes_vampire", "runes_vampire_max",
-                  "runes_perplayer", "runes_max", "runes_min", "runes_flash", "runes_model"}));
+    EXPECT_EQ(
+        TabOrder(Box(kNoRunes)),
+        (QStringList{"runes_enableNone", "runes_enable_0", "runes_resist", "runes_enable_1",
+                     "runes_strength", "runes_enable_2", "runes_enable_3", "runes_regen_hmax",
+                     "runes_regen_amax", "runes_enable_4", "runes_vampire", "runes_vampire_max",
+                     "runes_perplayer", "runes_max", "runes_min", "runes_flash", "runes_model"}));
     const struct {
         std::string_view control;
         int id;
