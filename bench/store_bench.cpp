@@ -22,7 +22,8 @@ SettingsTable Shipped() {
 std::filesystem::path ShippedConfig() {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "cfgwright-bench-shipped.cfg";
-    std::ofstream(file, std::ios::binary) << FormatConfigFile(Shipped(), "Bench", LocalTimeNow());
+    std::ofstream(file, std::ios::binary)
+        << FormatConfigFile(Shipped(), {}, "Bench", LocalTimeNow());
     return file;
 }
 
@@ -48,7 +49,7 @@ void BM_WriteConfig(benchmark::State& state) {
     const SettingsTable table = Shipped();
     const std::tm when = LocalTimeNow();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatConfigFile(table, "Bench", when));
+        benchmark::DoNotOptimize(FormatConfigFile(table, {}, "Bench", when));
     }
 }
 BENCHMARK(BM_WriteConfig);

@@ -1,9 +1,12 @@
 #include "cli.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "settings/config_check.h"
 #include "settings/setting_rules.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
@@ -16,17 +19,23 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  cfgwright-cli [--defaults FILE] show [CONFIG...]\n"
     "      Loads the defaults, reads each CONFIG over them in order and prints the table,\n"
-    "      one entry a line: the name, a tab, the value.\n"
+    "      one entry a line: the name, a tab, the value; then, under \"[Other commands]\", the\n"
+    "      lines that no page edits, which a save keeps.\n"
     "  cfgwright-cli [--defaults FILE] write OUT [--from CONFIG]... [--set NAME=VALUE]...\n"
     "                [--header TEXT]\n"
     "      Loads the defaults, reads each CONFIG in order, stores each --set value as typed,\n"
     "      and writes OUT as a server config file. A value the game can't read (a \" other than\n"
-    "      an enclosing pair, a ; outside quotes, a line break) is refused.\n"
+    "      an enclosing pair, a ; outside quotes, a line break) is refused. The lines of the\n"
+    "      configs that no page edits are kept.\n"
+    "  cfgwright-cli [--defaults FILE] check CONFIG...\n"
+    "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
+    "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
     "  cfgwright-cli --help\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
     "this program.\n"
-    "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage.\n";
+    "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
+    "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read.\n";
 
 struct Options {
     std::optional<std::filesystem::path> defaults;
@@ -63,12 +72,15 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         throw UsageError("no command given");
     }
     options.command = arguments[i++];
-    if (options.command == "show") {
+    if (options.command == "show" || options.command == "check") {
         for (; i < arguments.size(); ++i) {
             if (arguments[i].starts_with("--")) {
-                throw UsageError("unknown option for show: " + arguments[i]);
+                throw UsageError("unknown option for " + options.command + ": " + arguments[i]);
             }
             options.configs.emplace_back(arguments[i]);
+        }
+        if (options.command == "check" && options.configs.empty()) {
+            throw UsageError("check needs a config file");
         }
     } else if (options.command == "write") {
         for (; i < arguments.size(); ++i) {
@@ -100,6 +112,43 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Each config over the defaults alone; every finding on a line of its own.
+int CheckConfigs(const Options& options, const SettingsTable& defaults, std::ostream& out,
+                 std::ostream& err) {
+    bool found = false;
+    for (const std::filesystem::path& config : options.configs) {
+        const std::optional<std::string> text = ReadWholeFile(config);
+        if (!text) {
+            err << "cfgwright-cli: cannot read config file " << config.string() << "\n";
+            return kExitUsage;
+        }
+        for (const ConfigFinding& finding : CheckConfigText(*text, defaults)) {
+            out << FormatFinding(config.string(), finding) << '\n';
+            found = true;
+        }
+    }
+    if (!out) {
+        return kExitUsage;
+    }
+    return found ? kExitFileError : kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
@@ -127,10 +176,14 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     if (loaded != LoadResult::kOk) {
         err << "cfgwright-cli: " << DefaultsErrorText(loaded, defaultsFile) << " ("
             << defaultsFile.string() << ")\n";
-        return kExitFileError;
+        return options.command == "check" ? kExitUsage : kExitFileError;
     }
+    if (options.command == "check") {
+        return CheckConfigs(options, table, out, err);
+    }
+    ConfigReading reading;
     for (const std::filesystem::path& config : options.configs) {
-        if (ReadConfigFile(config, table) != 0) {
+        if (ReadConfigFile(config, table, &reading) != 0) {
             err << "cfgwright-cli: cannot read config file " << config.string() << "\n";
             return kExitFileError;
         }
@@ -155,10 +208,17 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
             }
             out << '\n';
         }
+        if (!reading.keptLines.empty()) {
+            out << "[Other commands]\n";
+            for (const std::string& line : reading.keptLines) {
+                out << line << '\n';
+            }
+        }
         return out ? kExitOk : kExitFileError;
     }
 
-    const std::string content = FormatConfigFile(table, options.header, LocalTimeNow());
+    const std::string content =
+        FormatConfigFile(table, reading.keptLines, options.header, LocalTimeNow());
     const WriteResult written = WriteFileAtomically(*options.output, content);
     if (written != WriteResult::kOk) {
         err << "cfgwright-cli: cannot write " << options.output->string() << ": "

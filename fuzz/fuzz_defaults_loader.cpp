@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     table.SetSettingInt(table.At(0).name, 5);
-    FormatConfigFile(table, "fuzz", LocalTimeNow());
+    FormatConfigFile(table, {}, "fuzz", LocalTimeNow());
     return 0;
 }

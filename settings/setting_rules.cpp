@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "settings/hook_color.h"
+
 namespace {
 
 // A password stored as "none" shows as an empty field.
@@ -172,6 +174,16 @@ std::optional<std::string> UnreadableValueProblem(std::string_view tableValue) {
     if (tableValue.find_first_of("\r\n") != std::string_view::npos) {
         return "The value can't contain a line break.";
     }
+    // The game splits a line into commands at each ';' outside quotes.
+    bool inQuotes = false;
+    for (const char c : tableValue) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';' && !inQuotes) {
+            return "The value can't contain a semicolon (;): the server would run what follows "
+                   "it as a command of its own.";
+        }
+    }
     const bool quoted =
         tableValue.size() >= 2 && tableValue.front() == '"' && tableValue.back() == '"';
     const std::string_view inside =
@@ -179,9 +191,93 @@ std::optional<std::string> UnreadableValueProblem(std::string_view tableValue) {
     if (inside.find('"') != std::string_view::npos) {
         return "The value can't contain a double quote (\"): the game ends the value there.";
     }
-    if (!quoted && inside.find(';') != std::string_view::npos) {
-        return "The value can't contain a semicolon (;): the server would run what follows it "
-               "as a command of its own.";
+    return std::nullopt;
+}
+
+std::optional<std::string> SettingValueProblem(const SettingDescription& setting,
+                                               std::string_view tableValue) {
+    const std::string quotedValue = '"' + std::string(tableValue) + '"';
+    switch (setting.kind) {
+        case SettingKind::Int: {
+            int number = 0;
+            if (ReadInt(tableValue, {}, number)) {
+                return quotedValue + " is not a whole number";
+            }
+            const auto* range = std::get_if<IntRange>(&setting.limit);
+            if (range != nullptr && (number < range->min || number > range->max)) {
+                return quotedValue + " is outside the page's range, " + FormatInt(range->min) +
+                       " to " + FormatInt(range->max);
+            }
+            return std::nullopt;
+        }
+        case SettingKind::Real: {
+            float number = 0;
+            if (ReadReal(tableValue, {}, number)) {
+                return quotedValue + " is not a number";
+            }
+            const auto* range = std::get_if<RealRange>(&setting.limit);
+            if (range != nullptr && (number < range->min || number > range->max)) {
+                return quotedValue + " is outside the page's range, " + LimitText(range->min) +
+                       " to " + LimitText(range->max);
+            }
+            return std::nullopt;
+        }
+        case SettingKind::Text: {
+            SettingsTable table({{std::string(setting.name), std::string(tableValue)}});
+            SettingValue value = std::string();
+            LoadSettingValue(table, setting, value);
+            const std::size_t length = std::get<std::string>(value).size();
+            const auto* chars = std::get_if<MaxChars>(&setting.limit);
+            if (chars != nullptr && length > static_cast<std::size_t>(chars->count)) {
+                return "the text is " + std::to_string(length) +
+                       " characters long; the page takes " + FormatInt(chars->count) + " at most";
+            }
+            return std::nullopt;
+        }
+        case SettingKind::HookColor:
+            if (HookColorFaults(Unquoted(tableValue)) != 0) {
+                return quotedValue + " is not a hook colour, \"0x\" and eight hexadecimal digits";
+            }
+            return std::nullopt;
+        case SettingKind::Check:
+            if (Trimmed(tableValue) != "0" && Trimmed(tableValue) != "1") {
+                return quotedValue + " is neither 0 nor 1";
+            }
+            return std::nullopt;
+        case SettingKind::List:
+        case SettingKind::Radio: {
+            int index = 0;
+            const std::size_t count = setting.items.size();
+            if (count == 0) {
+                return std::nullopt;
+            }
+            if (ReadInt(tableValue, {}, index) || index < 0 ||
+                static_cast<std::size_t>(index) >= count) {
+                return quotedValue + " is none of the page's " + std::to_string(count) +
+                       " choices, 0 to " + std::to_string(count - 1);
+            }
+            return std::nullopt;
+        }
+        case SettingKind::Weapon: {
+            int number = 0;
+            if (ReadInt(tableValue, {}, number) || WeaponChoiceIndex(setting, number) < 0) {
+                return quotedValue + " names no weapon";
+            }
+            return std::nullopt;
+        }
+        case SettingKind::BitSet: {
+            // A bit set takes any 32 bits, written signed or unsigned.
+            int number = 0;
+            const std::string_view digits = WithoutPlus(Trimmed(tableValue));
+            std::uint32_t bits = 0;
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), bits);
+            const bool whole = !digits.empty() && result.ec == std::errc{} &&
+                               result.ptr == digits.data() + digits.size();
+            if (!whole && ReadInt(tableValue, {}, number)) {
+                return quotedValue + " is not a whole number";
+            }
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }

@@ -40,6 +40,14 @@ std::optional<std::string> ReadSettingText(const SettingDescription& setting, st
 // follows as a command of its own), a line break.
 std::optional<std::string> UnreadableValueProblem(std::string_view tableValue);
 
+// Why the page can't show `tableValue` as a value of `setting` that its own checks would let
+// through, or nothing when it can: a number that is none or out of the page's range, a text
+// longer than the page takes, a check box that is neither 0 nor 1, a list or radio index
+// outside the items, a weapon that names none, a malformed hook colour. The value is assumed
+// readable by the game (see UnreadableValueProblem).
+std::optional<std::string> SettingValueProblem(const SettingDescription& setting,
+                                               std::string_view tableValue);
+
 // A bit set's total with a box's bit changed; the bits the page shows no box for are kept.
 int WithBit(int total, int bit, bool set);
 // A bit set's caption: "DmFlags: 4294967295".

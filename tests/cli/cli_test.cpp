@@ -62,6 +62,56 @@ TEST_F(CliTest, WriteThenShowGivesTheSameTable) {
     EXPECT_NE(ReadFile(out).find("// John Doe's Server\n"), std::string::npos);
 }
 
+TEST_F(CliTest, LinesNoPageEditsAreShownAfterTheTableAndWrittenBack) {
+    WriteFile(m_dir / "a.cfg", "set allow_download 1\nset timelimit 30\n// rotation\n");
+    WriteFile(m_dir / "b.cfg", "exec maps.cfg\n");
+    const std::string a = (m_dir / "a.cfg").string();
+    const std::string b = (m_dir / "b.cfg").string();
+    const std::string out = (m_dir / "server.cfg").string();
+    ASSERT_EQ(Cli({"write", out, "--from", a, "--from", b}).status, 0);
+    EXPECT_NE(ReadFile(out).find("// Other commands\nset allow_download 1\n// rotation\n"
+                                 "exec maps.cfg\nsetmaster "),
+              std::string::npos)
+        << ReadFile(out);
+    const CliRun run = Cli({"show", out});
+    EXPECT_TRUE(
+        run.out.ends_with("MAP\tq2dm1\n[Other commands]\nset allow_download 1\n"
+                          "// rotation\nexec maps.cfg\n"))
+        << run.out;
+}
+
+TEST_F(CliTest, CheckPrintsEachFindingAndExitsByWhatItFound) {
+    WriteFile(m_dir / "clean.cfg", "set timelimit 30\n");
+    WriteFile(m_dir / "odd.cfg", "set timelimit 30\nset timelimit 70000\nset allow_download 1\n");
+    const std::string clean = (m_dir / "clean.cfg").string();
+    const std::string odd = (m_dir / "odd.cfg").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        const char* err;
+    } cases[] = {
+        {{"check", clean}, 0, "", ""},
+        {{"check", clean, odd},
+         1,
+         odd + ":2: timelimit: set again after line 1; the later value wins\n" + odd +
+             ":2: timelimit: \"70000\" is outside the page's range, 0 to 65535\n" + odd +
+             ":3: allow_download: no page edits this variable; the line is kept as it is and "
+             "not checked\n",
+         ""},
+        {{"check"}, 2, "", "check needs a config file"},
+        {{"check", "--strict", clean}, 2, "", "unknown option for check"},
+        {{"check", clean, (m_dir / "absent.cfg").string()}, 2, "", "absent.cfg"},
+        {{"--defaults", (m_dir / "absent.ini").string(), "check", clean}, 2, "", "skarrow.ini"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
     const std::string out = (m_dir / "out.cfg").string();
     WriteFile(m_dir / "bad.ini", "no master or map\n");

@@ -106,9 +106,9 @@ TEST(SettingRulesTest, ValuesTheGameCannotReadAreNamed) {
         const char* value;
         bool readable;
     } cases[] = {
-        {"\"My DM\"", true}, {"\"a;b\"", true},  {"plain", true},   {"", true},
-        {"\"a\"b\"", false}, {"a\"b", false},    {"a;quit", false}, {"\"a\"\n", false},
-        {"\"", false},       {"x\rquit", false},
+        {"\"My DM\"", true}, {"\"a;b\"", true},  {"plain", true},        {"", true},
+        {"\"a\"b\"", false}, {"a\"b", false},    {"a;quit", false},      {"\"a\"\n", false},
+        {"\"", false},       {"x\rquit", false}, {"\"a\"; quit", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(!UnreadableValueProblem(c.value).has_value(), c.readable) << c.value;

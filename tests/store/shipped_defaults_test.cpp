@@ -5,16 +5,10 @@
 #include <string>
 
 #include "store/config_file.h"
-#include "store/defaults_file.h"
+#include "support/shipped_defaults.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-SettingsTable ShippedDefaults() {
-    SettingsTable table;
-    EXPECT_EQ(LoadDefaults(CFGWRIGHT_SHIPPED_DEFAULTS, table), LoadResult::kOk);
-    return table;
-}
 
 TEST(ShippedDefaultsTest, NamesAreUniqueAndValuesAreSingleGameTokens) {
     const SettingsTable table = ShippedDefaults();
@@ -35,7 +29,8 @@ TEST(ShippedDefaultsTest, NamesAreUniqueAndValuesAreSingleGameTokens) {
 
 TEST(ShippedDefaultsTest, WrittenConfigFitsTheEnginesCommandBuffer) {
     const SettingsTable table = ShippedDefaults();
-    const std::string text = FormatConfigFile(table, "John Doe's Server", LocalTimeNow(), "\r\n");
+    const std::string text =
+        FormatConfigFile(table, {}, "John Doe's Server", LocalTimeNow(), "\r\n");
     EXPECT_LT(text.size(), 8192u);
 }
 
