@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "settings/config_check.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
@@ -20,6 +21,12 @@ std::string BareName(const std::string& path) {
 
 std::string RecentKey(int index) {
     return "File" + std::to_string(index + 1);
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return count == 0   ? std::string("no ") + many
+           : count == 1 ? std::string("1 ") + one
+                        : std::to_string(count) + " " + many;
 }
 
 }  // namespace
@@ -53,6 +60,7 @@ bool CCfgwrightDoc::ReloadDefaults() {
         ShowDefaultsError(loaded);
         return false;
     }
+    m_keptLines.clear();
     return true;
 }
 
@@ -71,12 +79,33 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
         return OpenResult::kNoDefaults;
     }
     SettingsTable defaults = table;
-    if (ReadConfigFile(path, table) != 0) {
+    ConfigReading reading;
+    if (ReadConfigFile(path, table, &reading) != 0) {
         return OpenResult::kCannotRead;
     }
     m_defaults = std::move(defaults);
     m_table = std::move(table);
+    m_keptLines = std::move(reading.keptLines);
     return OpenResult::kOpened;
+}
+
+std::string CCfgwrightDoc::ScriptText(const SettingsTable& table) const {
+    const std::string header =
+        m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
+    return FormatConfigFile(table, m_keptLines, header, LocalTimeNow());
+}
+
+// The status line after an open: what the next save keeps for no page, and what the check
+// of the script it would write finds.
+void CCfgwrightDoc::TellOpened() {
+    const std::size_t findings = CheckConfigText(ScriptText(m_table), m_defaults).size();
+    std::string text = "Opened " + GetTitle() + ": " +
+                       Counted(m_keptLines.size(), "line", "lines") + " that no page edits kept, " +
+                       Counted(findings, "finding", "findings");
+    if (findings > 0) {
+        text += " (View > Check Configuration)";
+    }
+    m_platform.SetStatusLine(text + ".");
 }
 
 std::string CCfgwrightDoc::GetTitle() const {
@@ -212,6 +241,7 @@ void CCfgwrightDoc::OnFileOpen() {
     }
     RememberOpened(chosen->fullPath);
     UpdateAllViews(HINT_RELOAD);
+    TellOpened();
 }
 
 bool CCfgwrightDoc::WriteConfigFile() {
@@ -223,10 +253,7 @@ bool CCfgwrightDoc::WriteConfigFile() {
     if (!UpdateAllViews(HINT_COMMIT)) {
         return false;
     }
-    const std::string header =
-        m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
-    const std::string content = FormatConfigFile(m_table, header, LocalTimeNow());
-    if (WriteFileAtomically(m_strCfgFile, content) != WriteResult::kOk) {
+    if (WriteFileAtomically(m_strCfgFile, ScriptText(m_table)) != WriteResult::kOk) {
         m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
         return false;
     }
@@ -311,6 +338,7 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
     RememberOpened(path);
     SetModifiedFlag(false);
     UpdateAllViews(HINT_RELOAD);
+    TellOpened();
     return result;
 }
 

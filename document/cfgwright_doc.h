@@ -70,6 +70,12 @@ public:
         return m_table.SetSettingFloat(name, number);
     }
 
+    // The lines of the opened config that no page edits (engine variables, exec, alias,
+    // comments), in file order; a save writes them back. New and Reset to Defaults drop them.
+    const std::vector<std::string>& KeptLines() const { return m_keptLines; }
+    // The script a save would write for `table` now, kept lines included.
+    std::string ScriptText(const SettingsTable& table) const;
+
     // The config file's full path; empty for a new document.
     const std::string& CfgFile() const { return m_strCfgFile; }
     // The title: "Untitled" for a new document, else the config file's bare name. Run Quake2
@@ -119,6 +125,7 @@ private:
     OpenResult OpenFile(const std::string& path);
     void RememberOpened(const std::string& path);
     void RemoveRecentFile(const std::string& path);
+    void TellOpened();
     void WriteRecentFiles(const std::vector<std::string>& files);
     void NotifyStateChanged();
 
@@ -127,6 +134,7 @@ private:
     std::filesystem::path m_defaultsFile;
     SettingsTable m_table;
     SettingsTable m_defaults;
+    std::vector<std::string> m_keptLines;
     std::string m_strCfgFile;
     bool m_bModified = false;
     std::vector<CDocumentObserver*> m_observers;

@@ -15,6 +15,15 @@ constexpr const char* kDefaults =
     "[General]\nhostname \"Skarrow DM\"\ntimelimit 20\nfraglimit 20\ndedicated 0\n"
     "rcon_password none\nMASTER master.q2servers.com\nMAP q2dm1\n";
 
+// A written config without its header's date, the fourth line.
+std::string WithoutDate(std::string text) {
+    std::size_t start = 0;
+    for (int line = 1; line < 4; ++line) {
+        start = text.find('\n', start) + 1;
+    }
+    return text.erase(start, text.find('\n', start) - start);
+}
+
 // Records the hints; on a commit it stores what a page holds in its controls.
 class FakeView : public CDocumentObserver {
 public:
@@ -244,6 +253,38 @@ TEST_F(DocTest, NoValuePassesFromOneOpenedFileIntoTheNext) {
         const std::string saved = ReadFile(Cfg("b.cfg"));
         EXPECT_EQ(saved.find("secret"), std::string::npos) << w.way;
         EXPECT_NE(saved.find("set timelimit 40"), std::string::npos) << w.way;
+    }
+}
+
+TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
+    const std::function<void(CCfgwrightDoc&, ScriptedPlatform&)> drops[] = {
+        [](CCfgwrightDoc& doc, ScriptedPlatform&) { doc.OnFileNew(); },
+        [](CCfgwrightDoc& doc, ScriptedPlatform& platform) {
+            platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                                   Mb::YesNo | Mb::IconQuestion, Id::Yes);
+            doc.OnResetDefaults();
+        },
+    };
+    for (const auto& drop : drops) {
+        WriteFile(Cfg("hand.cfg"),
+                  "set allow_download 1\nset timelimit 30\nexec maps.cfg\nset timelimit 99999\n");
+        ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("hand.cfg")));
+        EXPECT_EQ(m_platform.statusLine,
+                  "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
+                  "Configuration).");
+        ASSERT_TRUE(m_doc.WriteConfigFile());
+        const std::string saved = ReadFile(Cfg("hand.cfg"));
+        EXPECT_NE(
+            saved.find("\n// Other commands\nset allow_download 1\nexec maps.cfg\nsetmaster "),
+            std::string::npos)
+            << saved;
+        EXPECT_EQ(WithoutDate(m_doc.ScriptText(m_doc.Table())), WithoutDate(saved))
+            << "the script shown is the one saved";
+
+        drop(m_doc, m_platform);
+        EXPECT_TRUE(m_doc.KeptLines().empty());
+        SaveAs("fresh.cfg");
+        EXPECT_EQ(ReadFile(Cfg("fresh.cfg")).find("Other commands"), std::string::npos);
     }
 }
 
