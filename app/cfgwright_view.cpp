@@ -101,6 +101,18 @@ std::string CCfgwrightView::CurrentValue(const SettingDescription& setting) cons
     return value;
 }
 
+SettingsTable CCfgwrightView::CurrentTable() const {
+    SettingsTable table = m_doc.Table();
+    for (std::size_t tab = 0; tab < m_pages.size(); ++tab) {
+        if (const CPage* page = m_pages[tab]) {
+            for (const SettingDescription& setting : SettingsPages()[tab]->settings) {
+                table.SetSettingRaw(setting.name, page->CurrentValue(setting.name));
+            }
+        }
+    }
+    return table;
+}
+
 bool CCfgwrightView::GoToSetting(std::string_view variable) {
     const int tab = TabOf(variable);
     if (tab < 0) {

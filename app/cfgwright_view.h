@@ -37,6 +37,9 @@ public:
     // A setting's value as it stands now: as its page shows it once the page is built,
     // else from the table.
     std::string CurrentValue(const SettingDescription& setting) const;
+    // The table as a save would store it now: the document's table with every setting as it
+    // stands on its page.
+    SettingsTable CurrentTable() const;
     // Opens the tab of `variable` (the tab being left must validate) and puts the focus in
     // its control; false when the tab change was refused.
     bool GoToSetting(std::string_view variable);

@@ -10,12 +10,16 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <functional>
+
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
 #include "app/changed_settings_window.h"
+#include "app/check_window.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
+#include "app/script_window.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
 #include "settings/setting_help.h"
@@ -43,6 +47,14 @@ QLabel* MakeLockPane(const char* text, int id) {
     pane->setAlignment(Qt::AlignCenter);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
     return pane;
+}
+
+// Brings a window of the View menu up to date and to the front.
+void ShowFresh(QWidget* window, const std::function<void()>& refresh) {
+    refresh();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace
@@ -147,6 +159,8 @@ void CMainFrame::CreateMenus() {
     highlight->setCheckable(true);
     view->addAction(highlight);
     view->addAction(command(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
+    view->addAction(command(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
+    view->addAction(command(ID_VIEW_CHECK, [this] { ShowCheck(); }));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
@@ -299,10 +313,21 @@ void CMainFrame::ShowChangedSettings() {
     if (m_pChangedSettings == nullptr) {
         m_pChangedSettings = new CChangedSettingsWindow(*m_pView, this);
     }
-    m_pChangedSettings->Refresh();
-    m_pChangedSettings->show();
-    m_pChangedSettings->raise();
-    m_pChangedSettings->activateWindow();
+    ShowFresh(m_pChangedSettings, [this] { m_pChangedSettings->Refresh(); });
+}
+
+void CMainFrame::ShowScript() {
+    if (m_pScriptWindow == nullptr) {
+        m_pScriptWindow = new CScriptWindow(m_doc, *m_pView, this);
+    }
+    ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(); });
+}
+
+void CMainFrame::ShowCheck() {
+    if (m_pCheckWindow == nullptr) {
+        m_pCheckWindow = new CCheckWindow(m_doc, *m_pView, this);
+    }
+    ShowFresh(m_pCheckWindow, [this] { m_pCheckWindow->Refresh(); });
 }
 
 void CMainFrame::ShowHelp(std::string_view topic) {
@@ -320,6 +345,13 @@ void CMainFrame::OnDocumentStateChanged() {
     setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral("[*] - Cfgwright"));
     setWindowModified(m_doc.IsModified());
     UpdateRecentFiles();
+    // A save changes the file on disk, an open or New the lines kept for no page.
+    if (m_pScriptWindow != nullptr && m_pScriptWindow->isVisible()) {
+        m_pScriptWindow->Refresh();
+    }
+    if (m_pCheckWindow != nullptr && m_pCheckWindow->isVisible()) {
+        m_pCheckWindow->Refresh();
+    }
 }
 
 void CMainFrame::UpdateRecentFiles() {

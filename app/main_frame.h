@@ -14,6 +14,8 @@
 class CCfgwrightApp;
 class CCfgwrightView;
 class CChangedSettingsWindow;
+class CCheckWindow;
+class CScriptWindow;
 class CFindBox;
 class CHelpWindow;
 class CListingPrinter;
@@ -40,6 +42,11 @@ public:
     // View > Changed Settings; null until first opened.
     CChangedSettingsWindow* ChangedSettingsWindow() const { return m_pChangedSettings; }
     void ShowChangedSettings();
+    // View > Script and View > Check Configuration; null until first opened.
+    CScriptWindow* ScriptWindow() const { return m_pScriptWindow; }
+    void ShowScript();
+    CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
+    void ShowCheck();
     // The printer that Print, Print Preview and Print Setup share.
     CListingPrinter& Printing() const { return *m_pPrinter; }
 
@@ -78,4 +85,6 @@ private:
     CHelpWindow* m_pHelpWindow = nullptr;
     CFindBox* m_pFindBox = nullptr;
     CChangedSettingsWindow* m_pChangedSettings = nullptr;
+    CScriptWindow* m_pScriptWindow = nullptr;
+    CCheckWindow* m_pCheckWindow = nullptr;
 };

@@ -21,6 +21,9 @@ inline constexpr std::string_view kNativeLineEnd = "\n";
 // The 24-character English date of the header line: "Wed Jun  3 07:05:09 2026".
 std::string FormatHeaderDate(const std::tm& when);
 
+// The line of a written config that holds the date it was written.
+inline constexpr std::size_t kHeaderDateLine = 4;
+
 // The title of the block that holds the kept lines.
 inline constexpr std::string_view kOtherCommandsTitle = "// Other commands";
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -37,15 +38,18 @@
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
 #include "app/changed_settings_window.h"
+#include "app/check_window.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
 #include "app/main_frame.h"
+#include "app/script_window.h"
 #include "app/settings_dialog.h"
 #include "document/print_layout.h"
 #include "pages/page.h"
 #include "pages/property_sheet.h"
 #include "settings/setting_help.h"
+#include "store/config_file.h"
 #include "support/modal_script.h"
 #include "support/pdf_text.h"
 #include "support/scripted_qt_platform.h"
@@ -319,6 +323,60 @@ TEST_F(MainWindowTest, AJumpLeavesAPageThatDoesNotValidateWhereItIs) {
     EXPECT_EQ(QApplication::focusWidget(), maxclients);
 }
 
+// A hand-made config keeps its other lines through a save; the script window shows what the
+// save writes and what it changes on disk, and the check follows each edit.
+TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites) {
+    ConfigureGame();
+    const fs::path config = m_root / "hand.cfg";
+    WriteFile(config, "set allow_download 1\nset maxclients 80\nexec maps.cfg\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
+              "Configuration).");
+
+    frame->Action(ID_VIEW_SCRIPT)->trigger();
+    frame->Action(ID_VIEW_CHECK)->trigger();
+    QPlainTextEdit* script = frame->ScriptWindow()->Script();
+    QPlainTextEdit* changes = frame->ScriptWindow()->Changes();
+    QTreeWidget* findings = frame->CheckWindow()->List();
+    EXPECT_TRUE(script->isReadOnly());
+    EXPECT_TRUE(script->toPlainText().contains(
+        "\n// Other commands\nset allow_download 1\nexec maps.cfg\nsetmaster "));
+    EXPECT_TRUE(changes->toPlainText().contains("+   ") &&
+                changes->toPlainText().contains("-     1  set allow_download 1"))
+        << changes->toPlainText().toStdString();
+    ASSERT_EQ(findings->topLevelItemCount(), 2);
+    EXPECT_EQ(findings->topLevelItem(0)->text(1), "maxclients");
+    EXPECT_EQ(findings->topLevelItem(1)->text(1), "allow_download");
+
+    // Double-click goes to the setting; putting it right takes the finding away at once.
+    emit findings->itemActivated(findings->topLevelItem(0), 0);
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    EXPECT_EQ(QApplication::focusWidget(), maxclients);
+    maxclients->selectAll();
+    QTest::keyClicks(maxclients, "24");
+    EXPECT_EQ(findings->topLevelItemCount(), 1);
+    EXPECT_TRUE(script->toPlainText().contains("\nset maxclients 24\n"));
+
+    frame->Action(ID_FILE_SAVE)->trigger();
+    const std::string saved = ReadFile(config);
+    const std::vector<std::string> savedLines = Lines(saved);
+    const std::vector<std::string> shownLines = Lines(script->toPlainText().toStdString());
+    ASSERT_EQ(savedLines.size(), shownLines.size());
+    for (std::size_t i = 0; i < savedLines.size(); ++i) {
+        if (i + 1 != kHeaderDateLine) {
+            EXPECT_EQ(shownLines[i], savedLines[i]) << "line " << i + 1;
+        }
+    }
+    EXPECT_EQ(changes->toPlainText(), "A save would write the file as it is.");
+
+    // New drops the kept lines.
+    frame->Action(ID_FILE_NEW)->trigger();
+    EXPECT_FALSE(script->toPlainText().contains("Other commands"));
+    EXPECT_EQ(changes->toPlainText(), "The script has not been saved to a file yet.");
+}
+
 // What differs from the defaults is marked on its label and counted on its tab, at once, and
 // can be put back from a control's or a tab's context menu.
 TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
@@ -543,7 +601,7 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "- &Print... Print Pre&view P&rint Setup... - Recent File - E&xit",
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
-                         "Settings &Changed Settings",
+                         "Settings &Changed Settings Sc&ript Check C&onfiguration",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));

@@ -1,0 +1,28 @@
+// View > Check Configuration: what the game or the pages would not take as meant in the
+// script a save would write now, kept up to date while the window is open. Double-click or
+// Enter opens the setting of a finding.
+#pragma once
+
+#include <QWidget>
+
+class CCfgwrightDoc;
+class CCfgwrightView;
+class QLabel;
+class QTreeWidget;
+
+class CCheckWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent);
+
+    QTreeWidget* List() const { return m_pList; }
+    QLabel* Summary() const { return m_pSummary; }
+    void Refresh();
+
+private:
+    CCfgwrightDoc& m_doc;
+    CCfgwrightView& m_view;
+    QLabel* m_pSummary = nullptr;
+    QTreeWidget* m_pList = nullptr;
+};

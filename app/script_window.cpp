@@ -1,0 +1,110 @@
+#include "app/script_window.h"
+
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "app/cfgwright_view.h"
+#include "document/cfgwright_doc.h"
+#include "document/line_diff.h"
+#include "store/config_file.h"
+
+namespace {
+
+QString FromLatin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPlainTextEdit* MakeText(const QString& name, QWidget* parent) {
+    auto* text = new QPlainTextEdit(parent);
+    text->setObjectName(name);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return text;
+}
+
+// Replaces the text and keeps the place the user scrolled to.
+void ShowText(QPlainTextEdit* edit, const QString& text) {
+    if (edit->toPlainText() == text) {
+        return;
+    }
+    const int vertical = edit->verticalScrollBar()->value();
+    const int horizontal = edit->horizontalScrollBar()->value();
+    edit->setPlainText(text);
+    edit->verticalScrollBar()->setValue(vertical);
+    edit->horizontalScrollBar()->setValue(horizontal);
+}
+
+std::optional<std::string> FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        return std::nullopt;
+    }
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QString ChangesText(const std::string& path, const std::string& script) {
+    const std::optional<std::string> onDisk = FileText(path);
+    if (!onDisk) {
+        return path.empty() ? QObject::tr("The script has not been saved to a file yet.")
+                            : QObject::tr("There is no file to compare with at\n%1")
+                                  .arg(QString::fromStdString(path));
+    }
+    std::vector<LineChange> changes = DiffLines(*onDisk, script);
+    // Every save writes the date of its own time into the header's fourth line.
+    auto isDate = [](const LineChange& change) {
+        return change.line == kHeaderDateLine && change.text.starts_with("// ");
+    };
+    if (std::ranges::count_if(changes, isDate) == 2) {
+        std::erase_if(changes, isDate);
+    }
+    if (changes.empty()) {
+        return QObject::tr("A save would write the file as it is.");
+    }
+    QString text = QObject::tr(
+                       "A save would change these lines of\n%1\n(- on disk, + saved; the "
+                       "header's date aside):\n\n")
+                       .arg(QString::fromStdString(path));
+    for (const LineChange& change : changes) {
+        text += QStringLiteral("%1 %2  %3\n")
+                    .arg(change.kind == LineChange::Kind::Removed ? QStringLiteral("-")
+                                                                  : QStringLiteral("+"))
+                    .arg(change.line, 5)
+                    .arg(FromLatin1(change.text));
+    }
+    return text;
+}
+
+}  // namespace
+
+CScriptWindow::CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_doc(doc), m_view(view), m_pTabs(new QTabWidget(this)) {
+    setObjectName(QStringLiteral("CScriptWindow"));
+    setWindowTitle(tr("Script"));
+    m_pScript = MakeText(QStringLiteral("script"), m_pTabs);
+    m_pChanges = MakeText(QStringLiteral("changesFromFile"), m_pTabs);
+    m_pTabs->addTab(m_pScript, tr("&Script"));
+    m_pTabs->addTab(m_pChanges, tr("&Changes from the File on Disk"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTabs);
+    connect(&m_view, &CCfgwrightView::ChangesUpdated, this, [this] {
+        if (isVisible()) {
+            Refresh();
+        }
+    });
+    resize(720, 520);
+}
+
+void CScriptWindow::Refresh() {
+    const std::string script = m_doc.ScriptText(m_view.CurrentTable());
+    ShowText(m_pScript, FromLatin1(script));
+    ShowText(m_pChanges, ChangesText(m_doc.CfgFile(), script));
+}
