@@ -52,8 +52,12 @@ CCheckWindow::CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* pa
 }
 
 void CCheckWindow::Refresh() {
-    const std::vector<ConfigFinding> findings =
+    std::vector<ConfigFinding> findings =
         CheckConfigText(m_doc.ScriptText(m_view.CurrentTable()), m_doc.Defaults());
+    // Most edits change no finding: the list, which may be long, stays as it is.
+    if (m_pList->topLevelItemCount() > 0 && findings == m_findings) {
+        return;
+    }
     m_pSummary->setText(
         findings.empty()
             ? tr("No findings: the game and the pages read the script a save would write as "
@@ -70,4 +74,5 @@ void CCheckWindow::Refresh() {
         item->setText(1, FromLatin1(finding.name));
         item->setText(2, FromLatin1(finding.message));
     }
+    m_findings = std::move(findings);
 }

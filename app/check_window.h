@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+#include <vector>
+
+#include "settings/config_check.h"
+
 class CCfgwrightDoc;
 class CCfgwrightView;
 class QLabel;
@@ -25,4 +29,5 @@ private:
     CCfgwrightView& m_view;
     QLabel* m_pSummary = nullptr;
     QTreeWidget* m_pList = nullptr;
+    std::vector<ConfigFinding> m_findings;  // as the list shows them
 };

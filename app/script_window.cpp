@@ -4,6 +4,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,19 +31,46 @@ QPlainTextEdit* MakeText(const QString& name, QWidget* parent) {
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setUndoRedoEnabled(false);
     return text;
 }
 
-// Replaces the text and keeps the place the user scrolled to.
-void ShowText(QPlainTextEdit* edit, const QString& text) {
-    if (edit->toPlainText() == text) {
+// Shows `text` in place of `shown`, replacing only the lines between the first and the last
+// that differ: an edit changes a line or two of a long script, and the place the user
+// scrolled to stays.
+void ShowText(QPlainTextEdit* edit, QString& shown, const QString& text) {
+    if (shown == text) {
         return;
     }
-    const int vertical = edit->verticalScrollBar()->value();
-    const int horizontal = edit->horizontalScrollBar()->value();
-    edit->setPlainText(text);
-    edit->verticalScrollBar()->setValue(vertical);
-    edit->horizontalScrollBar()->setValue(horizontal);
+    const QList<QStringView> before = QStringView(shown).split(u'\n');
+    const QList<QStringView> after = QStringView(text).split(u'\n');
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    if (shown.isEmpty() || tail == 0) {
+        edit->setPlainText(text);
+    } else {
+        // One block a line: the lines head..end give way to the new ones, each with its end.
+        QString middle;
+        for (qsizetype line = head; line < after.size() - tail; ++line) {
+            middle += after[line];
+            middle += u'\n';
+        }
+        const QTextDocument* document = edit->document();
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(document->findBlockByNumber(static_cast<int>(head)).position());
+        cursor.setPosition(
+            document->findBlockByNumber(static_cast<int>(before.size() - tail)).position(),
+            QTextCursor::KeepAnchor);
+        cursor.insertText(middle);
+    }
+    shown = text;
 }
 
 std::optional<std::string> FileText(const std::string& path) {
@@ -100,11 +130,15 @@ CScriptWindow::CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* 
             Refresh();
         }
     });
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CScriptWindow::Refresh);
     resize(720, 520);
 }
 
 void CScriptWindow::Refresh() {
     const std::string script = m_doc.ScriptText(m_view.CurrentTable());
-    ShowText(m_pScript, FromLatin1(script));
-    ShowText(m_pChanges, ChangesText(m_doc.CfgFile(), script));
+    ShowText(m_pScript, m_strShownScript, FromLatin1(script));
+    // The comparison with the file on disk waits until its tab is in front.
+    if (m_pTabs->currentWidget() == m_pChanges) {
+        ShowText(m_pChanges, m_strShownChanges, ChangesText(m_doc.CfgFile(), script));
+    }
 }

@@ -1,5 +1,5 @@
 // View > Script: the script a save would write now, kept lines included, and what it would
-// change in the file on disk; both kept up to date while the window is open.
+// change in the file on disk; kept up to date while the window is open.
 #pragma once
 
 #include <QWidget>
@@ -26,4 +26,6 @@ private:
     QTabWidget* m_pTabs = nullptr;
     QPlainTextEdit* m_pScript = nullptr;
     QPlainTextEdit* m_pChanges = nullptr;
+    QString m_strShownScript;
+    QString m_strShownChanges;
 };

@@ -1,12 +1,13 @@
 // Start-up of Cfgwright against an empty main window of the same shape, side by side in one
-// run, the cost of a reload and a commit over the page sheet, and of a keystroke in the search
-// box.
+// run, the cost of a reload and a commit over the page sheet, of a keystroke in the search
+// box, and of an edit while the script and check windows follow it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,8 +19,10 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
+#include "app/check_window.h"
 #include "app/find_box.h"
 #include "app/main_frame.h"
+#include "app/script_window.h"
 #include "pages/page.h"
 #include "platform/qt_platform.h"
 
@@ -125,6 +128,34 @@ void BM_FindKeystroke(benchmark::State& state) {
     state.counters["results"] = static_cast<double>(box->Results().size());
 }
 BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMicrosecond);
+
+// An edit on the General page with View > Script and View > Check Configuration open: both
+// rebuild the script, the check and the line diff against the file on disk. The config holds
+// N lines that no page edits.
+void BM_EditWithScriptAndCheckOpen(benchmark::State& state) {
+    const std::filesystem::path config =
+        std::filesystem::path(g_workDir->path().toStdString()) / "kept.cfg";
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << "set timelimit 30\n";
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            out << "set sv_engine_" << i << " 1\n";
+        }
+    }
+    QtPlatform platform;
+    CCfgwrightApp app(platform);
+    app.InitInstance({QString::fromStdString(config.string())});
+    CMainFrame* frame = app.MainFrame();
+    frame->ShowScript();
+    frame->ShowCheck();
+    CPage* general = frame->View()->Page(0);
+    for (auto _ : state) {
+        general->OnFieldChanged();
+    }
+    state.counters["script lines"] =
+        static_cast<double>(frame->ScriptWindow()->Script()->blockCount());
+}
+BENCHMARK(BM_EditWithScriptAndCheckOpen)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

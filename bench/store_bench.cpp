@@ -1,4 +1,5 @@
-// Speed of the store on the shipped defaults, and how reading grows with the file's size.
+// Speed of the store and of the check on the shipped defaults, and how reading and checking
+// grow with the file's size.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "settings/config_check.h"
 #include "store/config_file.h"
 #include "store/defaults_file.h"
 
@@ -87,6 +89,53 @@ void BM_ReadConfigLongLine(benchmark::State& state) {
 BENCHMARK(BM_ReadConfigLongLine)
     ->RangeMultiplier(16)
     ->Range(1 << 10, 1 << 22)
+    ->Complexity(benchmark::oN);
+
+// The check of the script the shipped defaults write.
+void BM_CheckShippedScript(benchmark::State& state) {
+    const SettingsTable shipped = Shipped();
+    const std::string script = FormatConfigFile(shipped, {}, "Bench", LocalTimeNow());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CheckConfigText(script, shipped));
+    }
+}
+BENCHMARK(BM_CheckShippedScript)->Unit(benchmark::kMicrosecond);
+
+// The check of a hand-made config of N lines: the shipped variables with values of every
+// kind, engine variables, exec lines and comments, each variable set many times over.
+void BM_CheckConfigLines(benchmark::State& state) {
+    const SettingsTable shipped = Shipped();
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const SettingEntry& entry = shipped.At(static_cast<std::size_t>(i) % shipped.Count());
+        switch (i % 4) {
+            case 0:
+                text += "set " + entry.name + " " + std::to_string(i) + "\n";
+                break;
+            case 1:
+                text += "set " + entry.name + " " + entry.value + "\n";
+                break;
+            case 2:
+                text += "set sv_engine_" + std::to_string(i % 50) + " 1\n";
+                break;
+            default:
+                text += i % 8 == 3 ? "exec maps.cfg\n" : "// rotation " + std::to_string(i) + "\n";
+                break;
+        }
+    }
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        findings = CheckConfigText(text, shipped).size();
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CheckConfigLines)
+    ->Arg(64)
+    ->Arg(512)
+    ->Arg(5000)
+    ->Arg(32768)
+    ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
 }  // namespace

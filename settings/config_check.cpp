@@ -1,6 +1,5 @@
 #include "settings/config_check.h"
 
-#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -83,8 +82,7 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             }
         }
     }
-    // Assignments come in line order already; the script's own finding sorts among them.
-    std::ranges::stable_sort(findings, {}, &ConfigFinding::line);
+    // The script's own finding stands on line 1, and the assignments come in line order.
     return findings;
 }
 

@@ -340,6 +340,7 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     QPlainTextEdit* script = frame->ScriptWindow()->Script();
     QPlainTextEdit* changes = frame->ScriptWindow()->Changes();
     QTreeWidget* findings = frame->CheckWindow()->List();
+    frame->ScriptWindow()->Tabs()->setCurrentWidget(changes);
     EXPECT_TRUE(script->isReadOnly());
     EXPECT_TRUE(script->toPlainText().contains(
         "\n// Other commands\nset allow_download 1\nexec maps.cfg\nsetmaster "));
@@ -358,6 +359,8 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     QTest::keyClicks(maxclients, "24");
     EXPECT_EQ(findings->topLevelItemCount(), 1);
     EXPECT_TRUE(script->toPlainText().contains("\nset maxclients 24\n"));
+    EXPECT_TRUE(changes->toPlainText().contains("\n+   ") &&
+                changes->toPlainText().contains("  set maxclients 24\n"));
 
     frame->Action(ID_FILE_SAVE)->trigger();
     const std::string saved = ReadFile(config);
