@@ -279,6 +279,13 @@ void CMainFrame::showEvent(QShowEvent* event) {
         resize(m_savedOuterSize - (frameGeometry().size() - geometry().size()));
         m_savedOuterSize = QSize();
     }
+    // A status-line text given before the window showed (a config opened at start) must
+    // cover the idle text too: the status bar hides what it covers only among shown widgets.
+    const QString message = statusBar()->currentMessage();
+    if (!message.isEmpty()) {
+        statusBar()->clearMessage();
+        statusBar()->showMessage(message);
+    }
 }
 
 void CMainFrame::SaveSize() {

@@ -334,6 +334,7 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     EXPECT_EQ(frame->statusBar()->currentMessage(),
               "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
               "Configuration).");
+    EXPECT_FALSE(Control<QLabel>(frame, "id57345")->isVisible()) << "the idle text is covered";
 
     frame->Action(ID_VIEW_SCRIPT)->trigger();
     frame->Action(ID_VIEW_CHECK)->trigger();
