@@ -25,7 +25,8 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli --help\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
-    "this program.\n"
+    "this program, then in its installed data folder (../share/cfgwright/ from this\n"
+    "program's folder in the usual layout).\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage.\n";
 
 struct Options {
