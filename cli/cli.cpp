@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "      Loads the defaults, reads each CONFIG in order, stores each --set value as typed,\n"
     "      and writes OUT as a server config file. A value the game can't read (a \" other than\n"
     "      an enclosing pair, a ; outside quotes, a line break) is refused.\n"
-    "  cfgwright-cli --help\n"
+    "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
     "this program, then in its installed data folder (../share/cfgwright/ from this\n"
@@ -108,6 +108,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             out << kUsage;
+            return kExitOk;
+        }
+        if (argument == "--version") {
+            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n";
             return kExitOk;
         }
     }
