@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Cfgwright"));
     QApplication::setOrganizationName(QStringLiteral("Vandreth"));
     QApplication::setApplicationVersion(QStringLiteral(CFGWRIGHT_VERSION));
+    // Ties the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.vandreth.cfgwright"));
 
     // The command line is settled before anything reads the profile or shows a window:
     // --help and --version print and end the program here.
