@@ -2,6 +2,7 @@
 # make test  builds and runs every test, again under AddressSanitizer and
 #            UndefinedBehaviorSanitizer, then fuzzes each file reader.
 # Both first install the Debian packages they need.
+# make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
@@ -54,6 +55,10 @@ fuzz: build-fuzz
 	        -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
 	        $(FUZZ_DIR)/corpus/$$target fuzz/seeds || exit 1; \
 	done
+
+.PHONY: package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	$(BUILD_DIR)/bin/store_bench

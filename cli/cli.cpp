@@ -30,10 +30,11 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli [--defaults FILE] check CONFIG...\n"
     "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
     "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
-    "  cfgwright-cli --help\n"
+    "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
-    "this program.\n"
+    "this program, then in its installed data folder (../share/cfgwright/ from this\n"
+    "program's folder in the usual layout).\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read.\n";
 
@@ -156,6 +157,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             out << kUsage;
+            return kExitOk;
+        }
+        if (argument == "--version") {
+            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n";
             return kExitOk;
         }
     }

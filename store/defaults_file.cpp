@@ -6,6 +6,8 @@
 
 #include "text_lines.h"
 
+const char* const kDataDirectoryFromProgram = CFGWRIGHT_DATA_DIR_FROM_PROGRAM;
+
 namespace {
 
 // Splits "name value..." into the first word and the rest after the blanks that follow it.
@@ -86,11 +88,16 @@ std::string DefaultsErrorText(LoadResult result, const std::filesystem::path& fi
 
 std::filesystem::path FindDefaultsFile(const std::filesystem::path& startupDirectory,
                                        const std::filesystem::path& executableDirectory) {
-    const std::filesystem::path first = startupDirectory / kDefaultsFileName;
-    const std::filesystem::path second = executableDirectory / kDefaultsFileName;
+    const std::filesystem::path candidates[] = {
+        startupDirectory / kDefaultsFileName,
+        executableDirectory / kDefaultsFileName,
+        (executableDirectory / kDataDirectoryFromProgram / kDefaultsFileName).lexically_normal(),
+    };
     std::error_code error;
-    if (!std::filesystem::exists(first, error) && std::filesystem::exists(second, error)) {
-        return second;
+    for (const std::filesystem::path& candidate : candidates) {
+        if (std::filesystem::exists(candidate, error)) {
+            return candidate;
+        }
     }
-    return first;
+    return candidates[0];
 }

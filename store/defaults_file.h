@@ -17,6 +17,10 @@
 
 inline constexpr const char* kDefaultsFileName = "skarrow.ini";
 
+// The installed data folder that holds the defaults file, relative to the folder of the
+// installed programs: "../share/cfgwright" in the usual layout.
+extern const char* const kDataDirectoryFromProgram;
+
 enum class LoadResult {
     kOk,
     kCannotOpen,      // missing, a directory, or unreadable
@@ -32,6 +36,7 @@ LoadResult LoadDefaults(const std::filesystem::path& file, SettingsTable& table)
 std::string DefaultsErrorText(LoadResult result, const std::filesystem::path& file);
 
 // Where a program looks for the defaults file: its start-up directory first, then beside its
-// executable. Returns the first candidate that exists, or the first candidate when none does.
+// executable (as in the build), then in the installed data folder. Returns the first candidate
+// that exists, or the first candidate when none does.
 std::filesystem::path FindDefaultsFile(const std::filesystem::path& startupDirectory,
                                        const std::filesystem::path& executableDirectory);

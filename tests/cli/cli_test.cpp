@@ -171,10 +171,23 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
     }
 }
 
-TEST_F(CliTest, HelpPrintsTheUsage) {
-    const CliRun run = Cli({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("cfgwright-cli [--defaults FILE] show"), std::string::npos);
+TEST_F(CliTest, HelpAndVersionAnswerAnywhereOnTheLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string printed;
+    } cases[] = {
+        {{"--help"}, "cfgwright-cli [--defaults FILE] show"},
+        {{"show", "-h"}, "cfgwright-cli [--defaults FILE] show"},
+        {{"--version"}, "cfgwright-cli " CFGWRIGHT_VERSION "\n"},
+        {{"--defaults", "absent.ini", "show", "--version"},
+         "cfgwright-cli " CFGWRIGHT_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments.back();
+        EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 TEST(CliProgramTest, TheShippedDefaultsWrittenAndReadBackAreTheDefaultsAgain) {

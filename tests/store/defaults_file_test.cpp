@@ -110,14 +110,21 @@ TEST(DefaultsFileTest, MissingFilesAndFoldersCannotBeOpened) {
               std::string::npos);
 }
 
-TEST(DefaultsFileTest, LooksInTheStartupDirectoryFirstThenBesideTheProgram) {
+TEST(DefaultsFileTest, LooksInTheStartupDirectoryThenBesideTheProgramThenInTheDataFolder) {
     TempDir startup;
-    TempDir program;
-    EXPECT_EQ(FindDefaultsFile(startup.Path(), program.Path()), startup / "skarrow.ini");
+    TempDir prefix;
+    const std::filesystem::path program = prefix / "bin";
+    const std::filesystem::path data = (program / kDataDirectoryFromProgram).lexically_normal();
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(FindDefaultsFile(startup.Path(), program), startup / "skarrow.ini")
+        << "with none found, the message names the start-up directory's file";
+    WriteFile(data / "skarrow.ini", "MASTER\nMAP\n");
+    EXPECT_EQ(FindDefaultsFile(startup.Path(), program), data / "skarrow.ini");
     WriteFile(program / "skarrow.ini", "MASTER\nMAP\n");
-    EXPECT_EQ(FindDefaultsFile(startup.Path(), program.Path()), program / "skarrow.ini");
+    EXPECT_EQ(FindDefaultsFile(startup.Path(), program), program / "skarrow.ini");
     WriteFile(startup / "skarrow.ini", "MASTER\nMAP\n");
-    EXPECT_EQ(FindDefaultsFile(startup.Path(), program.Path()), startup / "skarrow.ini");
+    EXPECT_EQ(FindDefaultsFile(startup.Path(), program), startup / "skarrow.ini");
 }
 
 }  // namespace
