@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTabBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "pages/page.h"
@@ -11,7 +13,13 @@
 // setCurrentIndex.
 class CSheetTabBar : public QTabBar {
 public:
-    explicit CSheetTabBar(CPropertySheet& sheet) : QTabBar(&sheet), m_sheet(sheet) {}
+    explicit CSheetTabBar(CPropertySheet& sheet) : QTabBar(&sheet), m_sheet(sheet) {
+        // The buttons that scroll the tabs take no focus: the arrow keys go through the tabs,
+        // and Tab leads from the tab bar straight into the page.
+        for (QToolButton* button : findChildren<QToolButton*>()) {
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -47,6 +55,27 @@ private:
 
 CPropertySheet::CPropertySheet(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new CSheetTabBar(*this));
+    // Shortcuts, not key presses: the control with the focus would take some of these keys for
+    // itself (Ctrl+PgDown changes a list's choice, Ctrl+Tab starts a list's search).
+    const struct {
+        QKeyCombination key;
+        int step;
+    } moves[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& move : moves) {
+        auto* shortcut = new QShortcut(QKeySequence(move.key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = move.step] {
+            const int index = NextEnabledTab(step, true);
+            if (index >= 0) {
+                setCurrentIndex(index);
+            }
+        });
+    }
 }
 
 void CPropertySheet::AddPage(CPage* page) {
@@ -71,34 +100,6 @@ void CPropertySheet::setCurrentIndex(int index) {
 
 void CPropertySheet::setCurrentWidget(QWidget* widget) {
     setCurrentIndex(indexOf(widget));
-}
-
-void CPropertySheet::keyPressEvent(QKeyEvent* event) {
-    if ((event->modifiers() & Qt::ControlModifier) == 0) {
-        QTabWidget::keyPressEvent(event);
-        return;
-    }
-    int step = 0;
-    switch (event->key()) {
-        case Qt::Key_Tab:
-            step = (event->modifiers() & Qt::ShiftModifier) != 0 ? -1 : 1;
-            break;
-        case Qt::Key_Backtab:
-        case Qt::Key_PageUp:
-            step = -1;
-            break;
-        case Qt::Key_PageDown:
-            step = 1;
-            break;
-        default:
-            QTabWidget::keyPressEvent(event);
-            return;
-    }
-    const int index = NextEnabledTab(step, true);
-    if (index >= 0) {
-        setCurrentIndex(index);
-    }
-    event->accept();
 }
 
 int CPropertySheet::NextEnabledTab(int step, bool wrap) const {

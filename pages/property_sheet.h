@@ -1,7 +1,8 @@
 // The page sheet: one tab per settings page, in the order the pages are added. The tab being
 // left must validate first: a tab change is refused while the page's controls do not read
 // (a value out of its limit, or no number), whether the change comes from a click on a tab,
-// from the keyboard or from code.
+// from the keyboard or from code. Ctrl+Tab and Ctrl+PgDown go to the next tab, Ctrl+Shift+Tab
+// and Ctrl+PgUp to the one before, wherever the focus is in the sheet.
 #pragma once
 
 #include <QTabWidget>
@@ -22,10 +23,6 @@ public:
     // Change the tab only when the page being left validates. These hide QTabWidget's own.
     void setCurrentIndex(int index);
     void setCurrentWidget(QWidget* widget);
-
-protected:
-    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp move between tabs.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CSheetTabBar;
