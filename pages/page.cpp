@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "pages/hook_color_dialog.h"
@@ -33,6 +35,41 @@ const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
 
 QString FromLatin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A description's text as a label or a button shows it: an '&' of its own is no mnemonic.
+QString ShownText(std::string_view text) {
+    return FromLatin1(text).replace(u'&', QStringLiteral("&&"));
+}
+
+// The letter that Alt goes with in `text` ("&File": 'F'), upper case; none when it has none.
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (text[i + 1] != u'&') {
+                return text[i + 1].toUpper();
+            }
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Puts a mnemonic into `text` on a letter not in `used`: the first letter of a word when one
+// is free, else any letter. Returns the letter, or none when every letter is taken.
+QChar AddMnemonic(QString& text, const std::set<QChar>& used) {
+    for (const bool wordStart : {true, false}) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text[i].toUpper();
+            if (letter < u'A' || letter > u'Z' || used.contains(letter) ||
+                (wordStart && i > 0 && text[i - 1].isLetterOrNumber())) {
+                continue;
+            }
+            text.insert(i, u'&');
+            return letter;
+        }
+    }
+    return {};
 }
 
 // The characters an edit box accepts: the setting's limit, but never fewer than the box holds,
@@ -189,6 +226,10 @@ SettingValue& CPage::MutableValue(std::string_view variable) {
     return FieldOf(variable).value;
 }
 
+QString CPage::Label(std::string_view variable) const {
+    return FromLatin1(FieldOf(variable).setting->label);
+}
+
 void CPage::OnFocusLost(QWidget* control, std::function<void()> handler) {
     control->installEventFilter(this);
     m_focusHandlers[control] = std::move(handler);
@@ -266,31 +307,129 @@ void CPage::BuildForm() {
     for (const EmptyFieldCheck& check : m_behaviour.emptyFieldChecks) {
         OnFocusLost(FieldOf(check.variable).control, [this, &check] { CheckNotEmpty(check); });
     }
+    // A button beside a control says what it does for that control: "..." alone says nothing.
+    const auto name = [](QWidget* button, const QString& text) {
+        if (button->accessibleName().isEmpty()) {
+            button->setAccessibleName(text);
+        }
+    };
     for (const BrowseButton& button : m_behaviour.browseButtons) {
-        FieldOf(button.variable);
-        Connect(Require<QAbstractButton>(Child(button.variable, "Browse")),
-                &QAbstractButton::clicked, [this, &button] { Browse(button); });
+        auto* browse = Require<QAbstractButton>(Child(button.variable, "Browse"));
+        name(browse, tr("Browse for %1").arg(SpokenName(FieldOf(button.variable))));
+        Connect(browse, &QAbstractButton::clicked, [this, &button] { Browse(button); });
     }
     for (const EditButton& button : m_behaviour.editButtons) {
-        FieldOf(button.variable);
-        Connect(Require<QAbstractButton>(Child(button.variable, "Edit")), &QAbstractButton::clicked,
-                [this, &button] { OpenInEditor(button); });
+        auto* edit = Require<QAbstractButton>(Child(button.variable, "Edit"));
+        name(edit, tr("Edit %1").arg(SpokenName(FieldOf(button.variable))));
+        Connect(edit, &QAbstractButton::clicked, [this, &button] { OpenInEditor(button); });
     }
+    for (const Field& field : m_fields) {
+        if (field.slider != nullptr) {
+            name(field.slider, SpokenName(field));
+        }
+        if (field.setting->kind == SettingKind::HookColor) {
+            name(Require<QAbstractButton>(Child(field.setting->name, "Choose")),
+                 tr("Choose %1").arg(SpokenName(field)));
+        }
+    }
+    AssignMnemonics();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pForm);
+    JoinTabOrder();
     m_pForm->show();
+}
+
+QString CPage::SpokenName(const Field& field) const {
+    QString name = field.control->accessibleName();
+    if (name.isEmpty()) {
+        name = FromLatin1(field.setting->label);
+    }
+    while (name.endsWith(u':') || name.endsWith(u' ')) {
+        name.chop(1);
+    }
+    return name;
+}
+
+void CPage::AssignMnemonics() {
+    // Alt with a letter of the menu bar opens its menu: those letters are left to it.
+    std::set<QChar> used;
+    for (const QMenuBar* bar : window()->findChildren<QMenuBar*>()) {
+        for (const QAction* action : bar->actions()) {
+            used.insert(MnemonicOf(action->text()));
+        }
+    }
+    // The texts that can carry one, in tab order: the label of each control, and each button.
+    std::vector<QWidget*> carriers;
+    const QList<QLabel*> labels = m_pForm->findChildren<QLabel*>();
+    for (QWidget* widget = m_pForm->nextInFocusChain(); widget != m_pForm;
+         widget = widget->nextInFocusChain()) {
+        if (!m_pForm->isAncestorOf(widget)) {
+            continue;
+        }
+        if (qobject_cast<QAbstractButton*>(widget) != nullptr) {
+            carriers.push_back(widget);
+        }
+        for (QLabel* label : labels) {
+            if (label->buddy() == widget) {
+                carriers.push_back(label);
+            }
+        }
+    }
+    const auto textOf = [](QWidget* widget) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        return label != nullptr ? label->text() : static_cast<QAbstractButton*>(widget)->text();
+    };
+    // A mnemonic that the form gives keeps its letter.
+    for (QWidget* carrier : carriers) {
+        used.insert(MnemonicOf(textOf(carrier)));
+    }
+    for (QWidget* carrier : carriers) {
+        QString text = textOf(carrier);
+        if (!MnemonicOf(text).isNull()) {
+            continue;
+        }
+        used.insert(AddMnemonic(text, used));
+        if (auto* label = qobject_cast<QLabel*>(carrier)) {
+            label->setText(text);
+        } else {
+            static_cast<QAbstractButton*>(carrier)->setText(text);
+        }
+    }
+}
+
+void CPage::JoinTabOrder() {
+    // The form's widgets joined the window's tab order at its end, behind whatever follows the
+    // sheet. They go right after the last control that comes before the page (the tab bar), so
+    // that Tab leads from the tab bar into the page and from the page on out of the sheet.
+    QWidget* previous = previousInFocusChain();
+    while (previous != this && (previous->focusPolicy() == Qt::NoFocus || isAncestorOf(previous))) {
+        previous = previous->previousInFocusChain();
+    }
+    if (previous == this) {
+        return;  // nothing comes before the page: its form is in place
+    }
+    std::vector<QWidget*> controls;
+    for (QWidget* widget = m_pForm->nextInFocusChain(); widget != m_pForm;
+         widget = widget->nextInFocusChain()) {
+        if (m_pForm->isAncestorOf(widget) && widget->focusPolicy() != Qt::NoFocus) {
+            controls.push_back(widget);
+        }
+    }
+    for (QWidget* control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 // Finds the setting's controls on the form and gives them the texts of its description.
 void CPage::BindField(Field& field) {
     const SettingDescription& setting = *field.setting;
-    const QString label = FromLatin1(setting.label);
     QWidget* labelWidget = Control(Child(setting.name, "Label"));
     switch (setting.kind) {
         case SettingKind::Check:
             field.control = Require<QCheckBox>(setting.name);
-            static_cast<QCheckBox*>(field.control)->setText(label);
+            static_cast<QCheckBox*>(field.control)->setText(ShownText(setting.label));
             break;
         case SettingKind::List:
         case SettingKind::Weapon: {
@@ -314,7 +453,7 @@ void CPage::BindField(Field& field) {
                 const int suffix = radio ? static_cast<int>(i) : setting.bits[i].bit;
                 auto* button =
                     Require<QAbstractButton>(Child(setting.name, "_") + std::to_string(suffix));
-                button->setText(FromLatin1(radio ? setting.items[i] : setting.bits[i].label));
+                button->setText(ShownText(radio ? setting.items[i] : setting.bits[i].label));
                 field.buttons.push_back(button);
             }
             if (radio) {
@@ -379,12 +518,14 @@ void CPage::BindField(Field& field) {
     }
     // The label names the control for the keyboard and for screen readers.
     if (auto* text = qobject_cast<QLabel*>(labelWidget)) {
-        text->setText(label);
+        text->setText(ShownText(setting.label));
         text->setBuddy(field.control);
     } else if (auto* group = qobject_cast<QGroupBox*>(labelWidget)) {
-        group->setTitle(label);
+        group->setTitle(ShownText(setting.label));
     } else if (labelWidget == nullptr) {
-        field.control->setAccessibleName(label);
+        if (field.control->accessibleName().isEmpty()) {
+            field.control->setAccessibleName(FromLatin1(setting.label));
+        }
     } else {
         Fault(std::string(setting.name) + "Label is neither a label nor a group box");
     }
@@ -733,7 +874,7 @@ void CPage::OnBitClicked(Field& field, int bit, bool checked) {
 
 void CPage::ShowBitTotal(const Field& field) {
     if (auto* group = qobject_cast<QGroupBox*>(Control(Child(field.setting->name, "Label")))) {
-        group->setTitle(FromLatin1(BitSetCaption(*field.setting, std::get<int>(field.value))));
+        group->setTitle(ShownText(BitSetCaption(*field.setting, std::get<int>(field.value))));
     }
 }
 

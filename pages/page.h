@@ -9,6 +9,11 @@
 // set are "<variable>_<n>" (the button's index, the box's bit), an edit box may have a track
 // bar "<variable>Slider" kept in step with it, and a hook colour its chooser
 // "<variable>Choose". Forms carry the control numbers as the dynamic property "controlId".
+//
+// Every control has a name for screen readers: its label's, its own text, a name its page
+// gives it, or for the buttons and track bars beside a control, what they do for that control
+// ("Browse for MOTD File"). Labels, check boxes, radio buttons and buttons carry mnemonics that
+// differ on the page and from the window's menu bar.
 #pragma once
 
 #include <QString>
@@ -144,7 +149,9 @@ signals:
     void MarksChanged();
 
 protected:
-    // Builds the page's form on `form` (setupUi) and connects the page's own handlers.
+    // Builds the page's form on `form` (setupUi), connects the page's own handlers, and names
+    // the controls whose label does not tell them apart (a cell of a grid, a label that repeats
+    // on the page).
     virtual void SetupForm(QWidget* form) = 0;
     // Runs once the form exists: the page's own control set-up, then marks the page
     // initialised and loads it. Pages that set up controls do so before calling this.
@@ -160,6 +167,9 @@ protected:
     template <typename Widget>
     Widget* Require(std::string_view name) const;
     SettingValue& MutableValue(std::string_view variable);
+    // The label of `variable` as its description gives it ("Shells:"), for the names that a
+    // page composes.
+    QString Label(std::string_view variable) const;
 
     // Calls `handler` on `signal` of `sender`, except while an exchange runs.
     template <typename Sender, typename... Args>
@@ -192,6 +202,13 @@ private:
     [[noreturn]] void Fault(const std::string& what) const;
     void BuildForm();
     void BindField(Field& field);
+    // The name of the field's control without its colon: the name the page gave it, else its
+    // label.
+    QString SpokenName(const Field& field) const;
+    // Gives each label and button of the form a mnemonic that is free on the page.
+    void AssignMnemonics();
+    // Moves the form's controls to their page's place in the window's tab order.
+    void JoinTabOrder();
     void ConnectField(Field& field);
     void WriteControl(Field& field);
     std::optional<std::string> ReadControl(Field& field);

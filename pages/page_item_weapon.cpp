@@ -1,10 +1,6 @@
 #include "pages/page_item_weapon.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
-
-#include <string>
 
 #include "settings/setting_pages.h"
 #include "ui_page_item_weapon.h"
@@ -31,14 +27,9 @@ CPage11::CPage11(Platform& platform, const CDirectories& directories, QWidget* p
 void CPage11::SetupForm(QWidget* form) {
     Ui::PageItemWeapon ui;
     ui.setupUi(form);
-}
-
-void CPage11::OnInitDialog() {
     // The two armour edit boxes share their label's text: each is told apart by its item.
     for (const ArmorCell& cell : kArmorCells) {
-        Require<QLineEdit>(cell.edit)->setAccessibleName(QStringLiteral("%1: %2").arg(
-            Require<QCheckBox>(cell.item)->text(),
-            Require<QLabel>(std::string(cell.edit) + "Label")->text()));
+        Require<QLineEdit>(cell.edit)->setAccessibleName(
+            QStringLiteral("%1: %2").arg(Label(cell.item), Label(cell.edit)));
     }
-    CPage::OnInitDialog();
 }

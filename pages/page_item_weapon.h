@@ -13,5 +13,4 @@ public:
 
 protected:
     void SetupForm(QWidget* form) override;
-    void OnInitDialog() override;
 };

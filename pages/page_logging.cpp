@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QStyle>
 
+#include <array>
+#include <utility>
+
 #include "settings/setting_pages.h"
 #include "store/constants.h"
 #include "ui_page_logging.h"
@@ -47,6 +50,16 @@ void CPage03::SetupForm(QWidget* form) {
         style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(iconSize));
     ui.ngStatsIcon->setPixmap(
         style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(iconSize));
+    // Both logs show the same labels: each control is told apart by its log's title.
+    using Log = std::pair<QLabel*, std::array<const char*, 3>>;
+    for (const auto& [title, variables] :
+         {Log{ui.ngLogTitle, {"nglog_logstyle", "nglog_logname", "nglog_flush"}},
+          Log{ui.standardTitle, {"sl_log_style", "sl_filename", "sl_log_flush"}}}) {
+        for (const char* variable : variables) {
+            Require<QWidget>(variable)->setAccessibleName(
+                QStringLiteral("%1: %2").arg(title->text(), Label(variable)));
+        }
+    }
 
     OnChange(kLogStyle, [this] {
         UpdateData(true);

@@ -1,7 +1,6 @@
 #include "pages/page_match.h"
 
 #include <QAbstractSlider>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -48,15 +47,6 @@ void CPage04::FollowEachOther(std::string_view variable) {
     auto* edit = Require<QLineEdit>(variable);
     Connect(slider, &QAbstractSlider::sliderReleased,
             [slider, edit] { edit->setText(QString::number(slider->value())); });
-}
-
-void CPage04::OnInitDialog() {
-    // The track bar is named by the label of its edit box, for screen readers.
-    for (const std::string_view variable : kPercentages) {
-        Require<QAbstractSlider>(SliderOf(variable))
-            ->setAccessibleName(Require<QLabel>(std::string(variable) + "Label")->text());
-    }
-    CPage::OnInitDialog();
 }
 
 void CPage04::OnLoaded() {

@@ -16,7 +16,6 @@ public:
 
 protected:
     void SetupForm(QWidget* form) override;
-    void OnInitDialog() override;
     void OnLoaded() override;
 
 private:

@@ -1,5 +1,10 @@
 #include "pages/page_teamplay.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <string>
+
 #include "settings/setting_pages.h"
 #include "ui_page_teamplay.h"
 
@@ -15,4 +20,13 @@ CPage06::CPage06(Platform& platform, const CDirectories& directories, QWidget* p
 void CPage06::SetupForm(QWidget* form) {
     Ui::PageTeamplay ui;
     ui.setupUi(form);
+    // Both teams show the same labels: each control is told apart by its team.
+    for (const auto& [box, prefix] :
+         {std::pair{ui.teamABox, "team_a_"}, {ui.teamBBox, "team_b_"}}) {
+        for (const char* field : {"name", "skin", "hookcolor"}) {
+            const std::string variable = std::string(prefix) + field;
+            Require<QLineEdit>(variable)->setAccessibleName(
+                QStringLiteral("%1: %2").arg(box->title(), Label(variable)));
+        }
+    }
 }

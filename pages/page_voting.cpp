@@ -1,7 +1,5 @@
 #include "pages/page_voting.h"
 
-#include <QAbstractSlider>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -46,18 +44,12 @@ CPage07::CPage07(Platform& platform, const CDirectories& directories, QWidget* p
 void CPage07::SetupForm(QWidget* form) {
     Ui::PageVoting ui;
     ui.setupUi(form);
-    OnChange("vote_threshold", [this] { OnThresholdEdited(); });
-}
-
-void CPage07::OnInitDialog() {
     // The menu's edit boxes share their rows' texts: each is told apart by its column.
     for (const MenuCell& cell : kMenuCells) {
-        Require<QLineEdit>(cell.edit)->setAccessibleName(QStringLiteral("%1: %2").arg(
-            Require<QCheckBox>(cell.row)->text(), Require<QLabel>(cell.head)->text()));
+        Require<QLineEdit>(cell.edit)->setAccessibleName(
+            QStringLiteral("%1: %2").arg(Label(cell.row), Require<QLabel>(cell.head)->text()));
     }
-    Require<QAbstractSlider>("vote_thresholdSlider")
-        ->setAccessibleName(Require<QLabel>("vote_thresholdLabel")->text());
-    CPage::OnInitDialog();
+    OnChange("vote_threshold", [this] { OnThresholdEdited(); });
 }
 
 void CPage07::OnThresholdEdited() {

@@ -13,7 +13,6 @@ public:
 
 protected:
     void SetupForm(QWidget* form) override;
-    void OnInitDialog() override;
 
 private:
     // A threshold typed into its edit box is read and checked at once; the track bar follows

@@ -41,20 +41,16 @@ CPage12::CPage12(Platform& platform, const CDirectories& directories, QWidget* p
 void CPage12::SetupForm(QWidget* form) {
     Ui::PageWeaponInits ui;
     ui.setupUi(form);
-    OnChange(kInitial, [this] { OnInitialWeaponChanged(); });
-}
-
-void CPage12::OnInitDialog() {
     // A row's label names only its first edit box: each box is told apart by its column.
     for (const char* row : kAmountRows) {
-        const QString rowLabel = Require<QLabel>(std::string("start_") + row + "Label")->text();
+        const QString rowLabel = Label(std::string("start_") + row);
         for (const AmountColumn& column : kAmountColumns) {
             Require<QLineEdit>(std::string(column.prefix) + row)
                 ->setAccessibleName(
                     QStringLiteral("%1 %2").arg(rowLabel, Require<QLabel>(column.head)->text()));
         }
     }
-    CPage::OnInitDialog();
+    OnChange(kInitial, [this] { OnInitialWeaponChanged(); });
 }
 
 void CPage12::OnBitsChanged(const SettingDescription&) {

@@ -15,7 +15,6 @@ public:
 
 protected:
     void SetupForm(QWidget* form) override;
-    void OnInitDialog() override;
     // After a click on an inventory box: a weapon taken out of the inventory can't stay the
     // initial weapon, and the Blaster, which every player holds, takes its place.
     void OnBitsChanged(const SettingDescription& setting) override;

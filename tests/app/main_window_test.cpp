@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -50,6 +51,7 @@
 #include "pages/property_sheet.h"
 #include "settings/setting_help.h"
 #include "store/config_file.h"
+#include "support/accessibility.h"
 #include "support/modal_script.h"
 #include "support/pdf_text.h"
 #include "support/scripted_qt_platform.h"
@@ -396,7 +398,7 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     // "20.00" is the game's 20: only the frag limit differs on the first tab.
     EXPECT_FALSE(timelimitLabel->font().bold());
     EXPECT_TRUE(fraglimitLabel->font().bold());
-    EXPECT_EQ(fraglimitLabel->text(), "Fraglimit:");
+    EXPECT_EQ(fraglimitLabel->text().remove(u'&'), "Fraglimit:");
     EXPECT_EQ(sheet->tabToolTip(0), "1 setting differs from the defaults");
     EXPECT_FALSE(sheet->tabIcon(0).isNull());
     // A tab never shown counts too.
@@ -519,6 +521,55 @@ TEST_F(MainWindowTest, AnEditOnEveryTabReachesTheSavedFile) {
     for (const std::string& line : expected) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
     }
+}
+
+TEST_F(MainWindowTest, EveryTabAndControlIsReachedFromTheKeyboardAndNamedForScreenReaders) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CPropertySheet* sheet = frame->View()->Sheet();
+    QTabBar* tabs = sheet->tabBar();
+    QList<QKeySequence> menuKeys;
+    for (const QAction* menu : frame->menuBar()->actions()) {
+        menuKeys.push_back(QKeySequence::mnemonic(menu->text()));
+    }
+    const auto focus = [] { return QApplication::focusWidget(); };
+    for (int tab = 0; tab < sheet->count(); ++tab) {
+        ASSERT_EQ(sheet->currentIndex(), tab);
+        QWidget* page = sheet->currentWidget();
+        const std::string caption = sheet->tabText(tab).toStdString();
+        // Tab leads from the tab bar into the page, Shift+Tab back.
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_TRUE(page->isAncestorOf(focus())) << caption;
+        QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focus(), tabs) << caption;
+
+        // The window's controls and the page's have names; the page's mnemonics are its own
+        // and leave the menu bar its letters. Alt and a label's letter reaches its control.
+        const QStringList faults = NamingFaults(frame);
+        EXPECT_TRUE(faults.isEmpty()) << caption << "\n" << faults.join(u'\n').toStdString();
+        const QStringList clashes = MnemonicClashes(page, menuKeys);
+        EXPECT_TRUE(clashes.isEmpty()) << caption << "\n" << clashes.join(u'\n').toStdString();
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(label->text());
+            if (key.isEmpty() || !label->buddy()->isEnabled()) {
+                continue;
+            }
+            QTest::keyClick(focus(), key[0].key(), Qt::AltModifier);
+            EXPECT_EQ(focus(), label->buddy()) << caption << " " << label->text().toStdString();
+        }
+
+        // Ctrl+Tab and Ctrl+PgDown, in turn, lead to the next tab from within the page.
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        ASSERT_TRUE(page->isAncestorOf(focus())) << caption;
+        QTest::keyClick(focus(), tab % 2 == 0 ? Qt::Key_Tab : Qt::Key_PageDown,
+                        Qt::ControlModifier);
+    }
+    EXPECT_EQ(sheet->currentIndex(), 0);
 }
 
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {

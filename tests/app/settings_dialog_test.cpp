@@ -1,6 +1,7 @@
 // The Settings dialog over the real profile file, and its browse button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "platform/qt_platform.h"
 #include "store/constants.h"
 #include "store/server_command.h"
+#include "support/accessibility.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -61,13 +63,15 @@ TEST_F(SettingsDialogTest, FormFollowsTheTemplate) {
     const CSettingsDialog dialog(platform);
     std::vector<std::string> labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        labels.push_back(label->text().toStdString());
+        labels.push_back(label->text().remove(u'&').toStdString());
     }
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "Quake2 Directory:", "Version Update URL:", "Header File String:"}));
     EXPECT_EQ(Control<QPushButton>(dialog, "quake2DirBrowse")->text(), "...");
-    EXPECT_EQ(Control<QCheckBox>(dialog, "noResize")->text(), "Cannot resize Application Window");
-    EXPECT_EQ(Control<QCheckBox>(dialog, "autoload")->text(), "Auto-load last edited config");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "noResize")->text().remove(u'&'),
+              "Cannot resize Application Window");
+    EXPECT_EQ(Control<QCheckBox>(dialog, "autoload")->text().remove(u'&'),
+              "Auto-load last edited config");
     EXPECT_EQ(Control<QPushButton>(dialog, "okButton")->text(), "OK");
     EXPECT_TRUE(Control<QPushButton>(dialog, "okButton")->isDefault());
     EXPECT_EQ(Control<QPushButton>(dialog, "cancelButton")->text(), "Cancel");
@@ -87,6 +91,21 @@ TEST_F(SettingsDialogTest, FormFollowsTheTemplate) {
     EXPECT_EQ(order,
               (std::vector<std::string>{"quake2Dir", "quake2DirBrowse", "updateUrl", "header",
                                         "noResize", "autoload", "okButton", "cancelButton"}));
+}
+
+TEST_F(SettingsDialogTest, EveryControlHasANameAndAMnemonicOfItsOwn) {
+    CSettingsDialog dialog(platform);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QStringList faults = NamingFaults(&dialog);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const QStringList clashes = MnemonicClashes(&dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+    EXPECT_EQ(Control<QPushButton>(dialog, "quake2DirBrowse")->accessibleName(),
+              "Browse for the Quake II game");
+    QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>(dialog, "updateUrl"));
 }
 
 TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) {

@@ -1,5 +1,6 @@
 // Every registered page on its real form, over the shipped defaults: each setting loads from
-// the table into its control and stores back byte for byte, high-bit bytes included.
+// the table into its control and stores back byte for byte, high-bit bytes included; every
+// control has a name for screen readers, and every mnemonic a letter of its own.
 #include "pages/page_registry.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/accessibility.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -112,6 +114,13 @@ TEST_P(AllPagesTest, EverySettingLoadsIntoItsControlAndStoresBackByteForByte) {
         EXPECT_EQ(stored, SampleValue(setting)) << setting.name;
     }
     EXPECT_TRUE(m_platform.messages.empty());
+}
+
+TEST_P(AllPagesTest, EveryControlHasANameOfItsOwnAndEveryMnemonicALetterOfItsOwn) {
+    const QStringList faults = NamingFaults(m_page.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const QStringList clashes = MnemonicClashes(m_page.get());
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AllPagesTest, ::testing::ValuesIn(RegisteredPages()),

@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "settings/hook_color.h"
+#include "support/accessibility.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -123,6 +124,13 @@ TEST(HookColorDialogTest, DoModalReturnsTheChoiceOnlyAfterOk) {
         EXPECT_EQ(dialog.m_nColor, c.color);
         EXPECT_EQ(dialog.GetColorValue(), c.value);
     }
+}
+
+TEST(HookColorDialogTest, EveryControlIsNamedForScreenReaders) {
+    CHookColorDialog dialog;
+    dialog.show();
+    const QStringList faults = NamingFaults(&dialog);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST(HookColorDialogTest, OneChoiceAcrossBothBoxes) {

@@ -70,9 +70,9 @@ TEST_F(BotsPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     EXPECT_EQ(Autoload()->itemText(2),
               "2 - Loads maximum number of bots at the start of each level (1v1 restrictions)");
     EXPECT_EQ(Autoload()->itemText(3), "3 - Same as above, but without 1v1 restrictions");
-    EXPECT_EQ(Button(kNoClients)->text(), "Bots stay even if all real players leave the server");
+    EXPECT_EQ(TextOf(Button(kNoClients)), "Bots stay even if all real players leave the server");
     EXPECT_EQ(Button("bots_botfileBrowse")->text(), "...");
-    EXPECT_EQ(Button("bots_botfileEdit")->text(), "Edit");
+    EXPECT_EQ(TextOf(Button("bots_botfileEdit")), "Edit");
     // Each label names its control; the bot count's label is not its variable's name.
     const struct {
         std::string_view control;
@@ -83,7 +83,7 @@ TEST_F(BotsPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
                   {kMinPlayers, "Maximum Number of Bots:"}};
     for (const auto& c : labels) {
         const auto* label = ControlOf<QLabel>(m_page, std::string(c.control) + "Label");
-        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(TextOf(label), c.label);
         EXPECT_EQ(label->buddy(), m_page.Control(c.control)) << c.label;
     }
     EXPECT_EQ(m_page.findChildren<QLabel*>().size(), 4);

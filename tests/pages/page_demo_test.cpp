@@ -44,10 +44,10 @@ TEST_F(DemoPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     EXPECT_EQ(Box("demo_referee")->property("controlId").toInt(), 1010);
     EXPECT_EQ(Box("demo_player")->property("controlId").toInt(), 1011);
     EXPECT_EQ(Tag()->property("controlId").toInt(), 1002);
-    EXPECT_EQ(Box("demo_referee")->text(), "Server-forced Demo Recording for Referees");
-    EXPECT_EQ(Box("demo_player")->text(), "Server-forced Demo Recording for Players");
+    EXPECT_EQ(TextOf(Box("demo_referee")), "Server-forced Demo Recording for Referees");
+    EXPECT_EQ(TextOf(Box("demo_player")), "Server-forced Demo Recording for Players");
     const auto* label = ControlOf<QLabel>(m_page, "demo_tagLabel");
-    EXPECT_EQ(label->text(), "Demo-Tag:");
+    EXPECT_EQ(TextOf(label), "Demo-Tag:");
     EXPECT_EQ(label->buddy(), Tag());
 }
 

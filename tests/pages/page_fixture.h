@@ -63,7 +63,7 @@ inline constexpr std::string_view kPageDefaults =
 namespace test_page {
 constexpr std::string_view kListItems[] = {"0 - Zero", "1 - One", "2 - Two"};
 constexpr std::string_view kRadioItems[] = {"Radio 0", "Radio 1", "Radio 2"};
-constexpr std::string_view kSideItems[] = {"Left", "Right"};
+constexpr std::string_view kSideItems[] = {"Left", "Right & Up"};
 constexpr std::string_view kStyleItems[] = {"0 - Plain", "1 - Fancy"};
 constexpr BitLabel kBits[] = {{0, "Bit 0"}, {1, "Bit 1"}, {3, "Bit 3"}};
 constexpr Choice kWeapons[] = {{0, "0 - None"}, {1, "1 - One"}, {2, "2 - Two"}, {4, "4 - Four"}};
@@ -150,6 +150,27 @@ protected:
         OnChange("t_style", [this] { OnFieldChanged(); });
     }
 };
+
+// The text that a label, a button or a group box shows: a mnemonic's '&' is not shown, and "&&"
+// shows one '&'.
+inline QString TextOf(const QWidget* widget) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        text = group->title();
+    }
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
 
 class PageFixture : public ::testing::Test {
 protected:

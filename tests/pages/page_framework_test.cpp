@@ -1,6 +1,9 @@
 // The page framework, through a page built in code with a setting of every kind.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMenuBar>
+
 #include "page_fixture.h"
 #include "support/modal_script.h"
 
@@ -52,16 +55,56 @@ TEST_F(PageFrameworkTest, APageIsBuiltAndLoadedTheFirstTimeItIsShown) {
 
 TEST_F(PageFrameworkTest, TheFormTakesItsTextsFromTheDescriptionsAndLabelsNameTheirControls) {
     Open();
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "t_intLabel")->text(), "Int:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "t_intLabel")), "Int:");
     EXPECT_EQ(ControlOf<QLabel>(m_page, "t_intLabel")->buddy(), Edit("t_int"));
-    EXPECT_EQ(Button("t_check")->text(), "Check");
-    EXPECT_EQ(Button("t_side_1")->text(), "Right");
-    EXPECT_EQ(Button("t_bits_3")->text(), "Bit 3");
+    EXPECT_EQ(TextOf(Button("t_check")), "Check");
+    EXPECT_EQ(TextOf(Button("t_side_1")), "Right & Up");
+    EXPECT_EQ(TextOf(Button("t_bits_3")), "Bit 3");
     ASSERT_EQ(List("t_list")->count(), 3);
     EXPECT_EQ(List("t_list")->itemText(2), "2 - Two");
     EXPECT_EQ(List("t_weapon")->itemText(3), "4 - Four");
-    // A control without a label of its own is named after its description.
+    // A control without a label of its own is named after its description; the buttons and
+    // the track bar beside a control after what they do for it.
     EXPECT_EQ(List("t_list")->accessibleName(), "List:");
+    EXPECT_EQ(Button("t_fileBrowse")->accessibleName(), "Browse for File");
+    EXPECT_EQ(Button("t_fileEdit")->accessibleName(), "Edit File");
+    EXPECT_EQ(Button("t_colorChoose")->accessibleName(), "Choose Color");
+    EXPECT_EQ(ControlOf<QSlider>(m_page, "t_intSlider")->accessibleName(), "Int");
+}
+
+TEST_F(PageFrameworkTest, MnemonicsTakeFreeLettersInTabOrderAndLeaveTheMenuBarItsOwn) {
+    // The page in a window whose menu bar takes Alt+F and Alt+E.
+    QMainWindow window;
+    window.menuBar()->addMenu("&File");
+    window.menuBar()->addMenu("&Edit");
+    auto* page = new CTestPage(m_platform, m_directories);
+    window.setCentralWidget(page);
+    page->AttachDocument(&m_doc);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(page->IsInitialized());
+    // The first letter of a word when one is free, else any free letter, else none; an '&' of
+    // the text's own stays an '&'.
+    const std::pair<const char*, const char*> texts[] = {
+        {"t_intLabel", "&Int:"},   {"t_floatLabel", "F&loat:"}, {"t_textLabel", "&Text:"},
+        {"t_rawLabel", "&Raw:"},   {"t_fileLabel", "File:"},    {"t_colorLabel", "&Color:"},
+        {"t_check", "C&heck"},     {"t_radio_0", "R&adio 0"},   {"t_radio_1", "Ra&dio 1"},
+        {"t_radio_2", "Radi&o 2"}, {"t_side_0", "Left"},        {"t_side_1", "Right && &Up"},
+        {"t_bits_0", "&Bit 0"},    {"t_bits_1", "Bit 1"},       {"t_fileEdit", "Edit"},
+    };
+    for (const auto& [name, text] : texts) {
+        const QWidget* widget = page->Control(name);
+        ASSERT_NE(widget, nullptr) << name;
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        EXPECT_EQ(
+            label != nullptr ? label->text() : static_cast<const QAbstractButton*>(widget)->text(),
+            text)
+            << name;
+    }
+    // Alt and a label's letter puts the focus into its control.
+    QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), page->Control("t_raw"));
 }
 
 TEST_F(PageFrameworkTest, ALoadShowsEveryKindOfSettingAndMarksNothing) {

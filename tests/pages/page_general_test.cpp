@@ -75,15 +75,15 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         "No Friendly Fire", "Spawn Farthest", "Force Respawn", "No Armor",
         "Allow Exit",       "Infinite Ammo",  "Quad Drop",     "Fixed FOV"};
     for (int bit = 0; bit < 16; ++bit) {
-        EXPECT_EQ(Box(FlagBox(bit))->text(), flagLabels[bit]);
+        EXPECT_EQ(TextOf(Box(FlagBox(bit))), flagLabels[bit]);
         EXPECT_EQ(Box(FlagBox(bit))->parentWidget(), m_page.Control("dmflagsLabel"));
     }
-    EXPECT_EQ(Box(kDedicated)->text(), "Dedicated Server");
-    EXPECT_EQ(Box(kDeathmatch)->text(), "Deathmatch");
-    EXPECT_EQ(Box(kPublic)->text(), "Public Server");
+    EXPECT_EQ(TextOf(Box(kDedicated)), "Dedicated Server");
+    EXPECT_EQ(TextOf(Box(kDeathmatch)), "Deathmatch");
+    EXPECT_EQ(TextOf(Box(kPublic)), "Public Server");
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
-        labels.push_back(label->text());
+        labels.push_back(TextOf(label));
     }
     EXPECT_EQ(labels, (QStringList{"Hostname:", "Remote Console Password:", "Timelimit:",
                                    "Fraglimit:", "Max Clients:", "Master Server:"}));

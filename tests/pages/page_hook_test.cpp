@@ -50,7 +50,7 @@ protected:
     QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
     QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
     QString LabelText(std::string_view name) const {
-        return ControlOf<QLabel>(m_page, name)->text();
+        return TextOf(ControlOf<QLabel>(m_page, name));
     }
     // Opens the chooser and answers it: checks the colour labelled `label`, if any, and presses
     // `button`.
@@ -85,8 +85,8 @@ TEST_F(HookPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     EXPECT_EQ(m_page.Control("hook_colorChoose")->property("controlId").toInt(), 1079);
     EXPECT_EQ(Edit("hook_holdtime")->property("controlId").toInt(), 1088);
 
-    EXPECT_EQ(Box("hook_enable")->text(), "Enable Hook");
-    EXPECT_EQ(Box("hook_sky")->text(), "Enable Hooking to the Sky");
+    EXPECT_EQ(TextOf(Box("hook_enable")), "Enable Hook");
+    EXPECT_EQ(TextOf(Box("hook_sky")), "Enable Hooking to the Sky");
     EXPECT_EQ(LabelText("hook_colorLabel"), "Hook Color:");
     EXPECT_EQ(LabelText("hook_waitLabel"), "Hook redeployment wait:");
     EXPECT_EQ(LabelText("hook_holdtimeLabel"), "Hook hold time:");
@@ -107,7 +107,7 @@ TEST_F(HookPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         EXPECT_EQ(frame->title(), f.title);
         QStringList labels;
         for (const QLabel* label : frame->findChildren<QLabel*>()) {
-            labels.push_back(label->text());
+            labels.push_back(TextOf(label));
             EXPECT_EQ(label->buddy()->parentWidget(), frame) << f.frame;
         }
         EXPECT_EQ(labels, f.labels);

@@ -80,7 +80,7 @@ TEST_F(ItemWeaponPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
     }
     EXPECT_EQ(TabOrder(m_page), expected);
 
-    EXPECT_EQ(Box("allow_bfg")->text(), "BFG 10k");
+    EXPECT_EQ(TextOf(Box("allow_bfg")), "BFG 10k");
     EXPECT_EQ(ControlOf<QLabel>(m_page, "damage_railgunLabel")->buddy(), Edit("damage_railgun"));
     // Both armour boxes are labelled "Damage saved per cell:"; their names say whose they are.
     EXPECT_EQ(Edit("power_armor_screen")->accessibleName(), "Power Screen: Damage saved per cell:");

@@ -126,7 +126,7 @@ TEST_F(LoggingPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) {
-            labels.push_back(label->text());
+            labels.push_back(TextOf(label));
         }
         if (label->buddy() != nullptr) {
             EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
@@ -136,7 +136,7 @@ TEST_F(LoggingPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
                                    "Log Style:", "Log name:", "Flush method:", "Buffer-size:",
                                    "Configuration File:", "Output directory:", "Standard Logging",
                                    "Log Style:", "Log Method:", "Log name:", "Flush method:"}));
-    EXPECT_EQ(Button("nglog_logallpickups")->text(),
+    EXPECT_EQ(TextOf(Button("nglog_logallpickups")),
               "Logs every single item picked up in the game");
     EXPECT_EQ(List("nglog_flush")->itemText(1), "1 - Flush after \"nglog_buffer\" entries");
 }

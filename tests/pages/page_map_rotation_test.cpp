@@ -73,18 +73,18 @@ TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder
         EXPECT_EQ(m_page.Control(c.control)->property("controlId").toInt(), c.id) << c.control;
     }
     EXPECT_EQ(Button("map_fileBrowse")->text(), "...");
-    EXPECT_EQ(Button("map_fileEdit")->text(), "Edit");
-    EXPECT_EQ(Box("map_queue")->text(),
+    EXPECT_EQ(TextOf(Button("map_fileEdit")), "Edit");
+    EXPECT_EQ(TextOf(Box("map_queue")),
               "Use map-file list of maps, instead of info found in current map to cycle to the "
               "next map");
-    EXPECT_EQ(Box("map_random")->text(), "Randomly cycle through the maps found in the mapfile");
-    EXPECT_EQ(Box("map_once")->text(),
+    EXPECT_EQ(TextOf(Box("map_random")), "Randomly cycle through the maps found in the mapfile");
+    EXPECT_EQ(TextOf(Box("map_once")),
               "Use each map exactly one time before recycling through the map queue again");
-    EXPECT_EQ(Box("map_halt")->text(), "Halt the progress of the game at the end of a level");
-    EXPECT_EQ(Box("map_nocount")->text(),
+    EXPECT_EQ(TextOf(Box("map_halt")), "Halt the progress of the game at the end of a level");
+    EXPECT_EQ(TextOf(Box("map_nocount")),
               "Ignore map player counts when determining next map to load");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "map_fileLabel")->text(), "Map File:");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "MAPLabel")->text(), "Starting Map:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "map_fileLabel")), "Map File:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "MAPLabel")), "Starting Map:");
     EXPECT_EQ(ControlOf<QLabel>(m_page, "MAPLabel")->buddy(), Edit("MAP"));
     EXPECT_EQ(ControlOf<QLabel>(m_page, "mapNote")->text(), "(without trailing .bsp)");
     // The map file takes no more than 70 characters, the starting map no more than 10.

@@ -102,11 +102,11 @@ TEST_F(MatchPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         EXPECT_EQ(slider->tickInterval(), 20) << name;
         EXPECT_NE(slider->tickPosition(), QSlider::NoTicks) << name;
     }
-    EXPECT_EQ(Slider("match_readypercent")->accessibleName(), "Ready Percent:");
+    EXPECT_EQ(Slider("match_readypercent")->accessibleName(), "Ready Percent");
 
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
-        labels.push_back(label->text());
+        labels.push_back(TextOf(label));
         if (label->buddy() != nullptr) {
             EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
         }

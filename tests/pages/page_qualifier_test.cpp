@@ -40,12 +40,12 @@ TEST_F(QualifierPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) 
     EXPECT_EQ(ForceSkins()->property("controlId").toInt(), 1033);
     EXPECT_EQ(Edit("qualifier_skinname")->property("controlId").toInt(), 1034);
     EXPECT_EQ(Edit("qualifier_numspots")->property("controlId").toInt(), 1035);
-    EXPECT_EQ(ForceSkins()->text(), "Force Skins");
+    EXPECT_EQ(TextOf(ForceSkins()), "Force Skins");
     const auto* skinLabel = ControlOf<QLabel>(m_page, "qualifier_skinnameLabel");
     const auto* spotsLabel = ControlOf<QLabel>(m_page, "qualifier_numspotsLabel");
-    EXPECT_EQ(skinLabel->text(), "Qualifier Skin:");
+    EXPECT_EQ(TextOf(skinLabel), "Qualifier Skin:");
     EXPECT_EQ(skinLabel->buddy(), Edit("qualifier_skinname"));
-    EXPECT_EQ(spotsLabel->text(), "Number of Qualifier Spots:");
+    EXPECT_EQ(TextOf(spotsLabel), "Number of Qualifier Spots:");
     EXPECT_EQ(spotsLabel->buddy(), Edit("qualifier_numspots"));
 }
 

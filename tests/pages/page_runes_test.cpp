@@ -108,12 +108,12 @@ TEST_F(RunesPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     const char* runes[] = {"Resist Rune", "Strength Rune", "Haste Rune", "Regeneration Rune",
                            "Vampire Rune"};
     for (int bit = 0; bit < kRuneCount; ++bit) {
-        EXPECT_EQ(Box(RuneBox(bit))->text(), runes[bit]);
+        EXPECT_EQ(TextOf(Box(RuneBox(bit))), runes[bit]);
         EXPECT_EQ(Box(RuneBox(bit))->parentWidget(), m_page.Control("runes_enableLabel"));
     }
-    EXPECT_EQ(Box(kNoRunes)->text(), "No Runes");
+    EXPECT_EQ(TextOf(Box(kNoRunes)), "No Runes");
     EXPECT_EQ(Box(kNoRunes)->parentWidget(), m_page.Control("runes_enableLabel"));
-    EXPECT_EQ(Box(kFlash)->text(), "Players \"flash\" when using rune's powers");
+    EXPECT_EQ(TextOf(Box(kFlash)), "Players \"flash\" when using rune's powers");
     const struct {
         std::string_view control;
         const char* label;
@@ -129,7 +129,7 @@ TEST_F(RunesPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
                   {kModel, "Runes Model:"}};
     for (const auto& c : labels) {
         const auto* label = ControlOf<QLabel>(m_page, std::string(c.control) + "Label");
-        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(TextOf(label), c.label);
         EXPECT_EQ(label->buddy(), m_page.Control(c.control)) << c.label;
     }
     EXPECT_EQ(m_page.findChildren<QLabel*>().size(), 10);

@@ -83,7 +83,7 @@ TEST_F(ServerParams1PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
 
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
-        labels.push_back(label->text());
+        labels.push_back(TextOf(label));
         // Each label but the units names its control, for the keyboard and screen readers.
         if (!label->objectName().endsWith("Unit")) {
             ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
@@ -103,13 +103,13 @@ TEST_F(ServerParams1PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
     }
     EXPECT_EQ(groups, (QStringList{"Referee Settings", "Chase Cam Settings", "Flood Settings",
                                    "Next Level"}));
-    EXPECT_EQ(Button("ffa_hurtself")->text(), "Players Hurt Themselves");
-    EXPECT_EQ(Button("referee_enable")->text(), "Enable Referee");
+    EXPECT_EQ(TextOf(Button("ffa_hurtself")), "Players Hurt Themselves");
+    EXPECT_EQ(TextOf(Button("referee_enable")), "Enable Referee");
     EXPECT_EQ(Button("referee_enable")->parentWidget(), m_page.Control("refereeGroup"));
     EXPECT_EQ(Edit(kRefereePassword)->echoMode(), QLineEdit::Password);
     for (const std::string_view file : {kMotd, kPlayerFile}) {
         EXPECT_EQ(Button(std::string(file) + "Browse")->text(), "...");
-        EXPECT_EQ(Button(std::string(file) + "Edit")->text(), "Edit");
+        EXPECT_EQ(TextOf(Button(std::string(file) + "Edit")), "Edit");
     }
     const auto items = [](const QComboBox* list) {
         QStringList texts;

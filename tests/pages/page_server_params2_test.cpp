@@ -64,7 +64,7 @@ TEST_F(ServerParams2PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
 
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
-        labels.push_back(label->text());
+        labels.push_back(TextOf(label));
         if (!label->objectName().endsWith("Unit")) {
             ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
             EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
@@ -76,7 +76,7 @@ TEST_F(ServerParams2PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
                            "Automatic Removal of Halted Client:", "s"}));
     QStringList boxes;
     for (const QCheckBox* box : m_page.findChildren<QCheckBox*>()) {
-        boxes.push_back(box->text());
+        boxes.push_back(TextOf(box));
     }
     EXPECT_EQ(boxes, (QStringList{"Client Weapon Death Drop", "Client Bot Detect",
                                   "Fast Weapon Switching", "Keep High-Scores", "Client Recover"}));

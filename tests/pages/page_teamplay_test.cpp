@@ -114,23 +114,23 @@ TEST_F(TeamplayPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         EXPECT_EQ(frame->title(), team == std::string("a") ? "Team A" : "Team B");
         QStringList labels;
         for (const QLabel* label : frame->findChildren<QLabel*>()) {
-            labels.push_back(label->text());
+            labels.push_back(TextOf(label));
             EXPECT_EQ(label->buddy()->parentWidget(), frame) << team;
         }
         EXPECT_EQ(labels, (QStringList{"Name:", "Skin:", "Hook-Color:"}));
         EXPECT_EQ(Chooser(std::string("team_") + team + "_hookcolor")->text(), "...");
     }
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "team_maxplayersLabel")->text(), "Team Max-Players:");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "team_overtime_modeLabel")->text(), "Team Over-time Mode:");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "team_overtime_timeLabel")->text(), "Over-time time:");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "team_duelrecoverLabel")->text(), "Recover Mode:");
-    EXPECT_EQ(ControlOf<QLabel>(m_page, "team_recovertimeLabel")->text(), "Recover Time:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "team_maxplayersLabel")), "Team Max-Players:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "team_overtime_modeLabel")), "Team Over-time Mode:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "team_overtime_timeLabel")), "Over-time time:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "team_duelrecoverLabel")), "Recover Mode:");
+    EXPECT_EQ(TextOf(ControlOf<QLabel>(m_page, "team_recovertimeLabel")), "Recover Time:");
     EXPECT_EQ(ControlOf<QLabel>(m_page, "overtimeUnit")->text(), "m");
     EXPECT_EQ(ControlOf<QLabel>(m_page, "recoverUnit")->text(), "s");
-    EXPECT_EQ(Box("team_hurtteam")->text(), "Players can hurt teammates");
-    EXPECT_EQ(Box("team_hurtself")->text(), "Players can hurt themselves");
-    EXPECT_EQ(Box("team_lockskin")->text(), "Players cannot change default teamskins");
-    EXPECT_EQ(Box("team_idteam")->text(), "Differentiate Teammate's on ID viewing");
+    EXPECT_EQ(TextOf(Box("team_hurtteam")), "Players can hurt teammates");
+    EXPECT_EQ(TextOf(Box("team_hurtself")), "Players can hurt themselves");
+    EXPECT_EQ(TextOf(Box("team_lockskin")), "Players cannot change default teamskins");
+    EXPECT_EQ(TextOf(Box("team_idteam")), "Differentiate Teammate's on ID viewing");
 
     // The lists show their items sorted, so that each item's index is the number it begins
     // with.

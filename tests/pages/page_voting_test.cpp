@@ -99,7 +99,7 @@ TEST_F(VotingPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
     EXPECT_EQ(Slider()->tickInterval(), 20);
     EXPECT_NE(Slider()->tickPosition(), QSlider::NoTicks);
     EXPECT_EQ(ControlOf<QLabel>(m_page, "vote_timeLabel")->buddy(), Edit("vote_time"));
-    EXPECT_EQ(Button("vote_config_default")->text(), "Enable default config loading");
+    EXPECT_EQ(TextOf(Button("vote_config_default")), "Enable default config loading");
     // The menu's edit boxes share the texts of their rows; screen readers tell them apart by
     // their columns.
     EXPECT_EQ(Edit("menu_maxfrag")->accessibleName(), "Fraglimit: Maximum");
@@ -107,7 +107,7 @@ TEST_F(VotingPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
     EXPECT_EQ(Edit("menu_maxtime")->accessibleName(), "Timelimit: Maximum");
     EXPECT_EQ(Edit("menu_timestep")->accessibleName(), "Timelimit: Increment");
     EXPECT_EQ(Edit("vote_bots_max")->accessibleName(), "Bots: Maximum");
-    EXPECT_EQ(Slider()->accessibleName(), "Voting Threshold:");
+    EXPECT_EQ(Slider()->accessibleName(), "Voting Threshold");
 }
 
 TEST_F(VotingPageTest, OpeningThePageShowsTheTableAndPutsTheTrackBarAtTheThreshold) {

@@ -115,7 +115,7 @@ TEST_F(WeaponInitsPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
     ASSERT_EQ(Initial()->count(), 11);
     EXPECT_EQ(Initial()->itemText(5), "16 - Grenade ");
     EXPECT_EQ(Initial()->itemText(kBfgItem), "512 - BFG 10k");
-    EXPECT_EQ(Box(kBfg)->text(), "BFG 10K");
+    EXPECT_EQ(TextOf(Box(kBfg)), "BFG 10K");
     EXPECT_EQ(Box(kBfg)->parentWidget(), m_page.Control("weapon_haveLabel"));
     // A row's label names its first box; every box of the grid has a name of its own.
     EXPECT_EQ(ControlOf<QLabel>(m_page, "start_shellsLabel")->buddy(),
