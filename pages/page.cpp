@@ -549,9 +549,11 @@ void CPage::ConnectField(Field& field) {
             UpdateEnablers();
         }
     };
+    // A box or a button tells of every change of its state, not only of clicks: a screen reader
+    // toggles it without one.
     switch (setting.kind) {
         case SettingKind::Check:
-            Connect(static_cast<QAbstractButton*>(field.control), &QAbstractButton::clicked,
+            Connect(static_cast<QAbstractButton*>(field.control), &QAbstractButton::toggled,
                     notify);
             return;
         case SettingKind::List:
@@ -561,14 +563,19 @@ void CPage::ConnectField(Field& field) {
             return;
         case SettingKind::Radio:
             for (QAbstractButton* button : field.buttons) {
-                Connect(button, &QAbstractButton::clicked, notify);
+                // The button that is checked tells; the one that lost its check does not.
+                Connect(button, &QAbstractButton::toggled, [button, notify] {
+                    if (button->isChecked()) {
+                        notify();
+                    }
+                });
             }
             return;
         case SettingKind::BitSet:
             for (std::size_t i = 0; i < field.buttons.size(); ++i) {
                 QAbstractButton* box = field.buttons[i];
                 const int bit = setting.bits[i].bit;
-                Connect(box, &QAbstractButton::clicked,
+                Connect(box, &QAbstractButton::toggled,
                         [this, &field, box, bit] { OnBitClicked(field, bit, box->isChecked()); });
             }
             return;

@@ -23,7 +23,14 @@ void CPage14::SetupForm(QWidget* form) {
     Ui::PageRunes ui;
     ui.setupUi(form);
     m_pNoRunes = ui.runes_enableNone;
-    Connect(m_pNoRunes, &QAbstractButton::clicked, [this] { OnNoRunes(); });
+    // Checking the box clears the runes; it can't be unchecked but by checking a rune.
+    Connect(m_pNoRunes, &QAbstractButton::toggled, [this] {
+        if (m_pNoRunes->isChecked()) {
+            OnNoRunes();
+        } else {
+            ShowNoRunes();
+        }
+    });
 }
 
 void CPage14::OnLoaded() {

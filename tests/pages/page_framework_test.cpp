@@ -155,6 +155,10 @@ TEST_F(PageFrameworkTest, EveryKindOfChangeMarksThePageAndTheDocument) {
         {"track bar",
          [](PageFrameworkTest& t) { ControlOf<QSlider>(t.m_page, "t_intSlider")->setValue(3); }},
         {"weapon", [](PageFrameworkTest& t) { t.List("t_weapon")->setCurrentIndex(1); }},
+        // A screen reader toggles a box or a radio button without a click.
+        {"check box toggled", [](PageFrameworkTest& t) { t.Button("t_check")->toggle(); }},
+        {"radio button toggled", [](PageFrameworkTest& t) { t.Button("t_radio_0")->toggle(); }},
+        {"bit toggled", [](PageFrameworkTest& t) { t.Button("t_bits_3")->toggle(); }},
     };
     Open();
     for (const auto& c : cases) {

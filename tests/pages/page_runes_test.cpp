@@ -214,6 +214,14 @@ TEST_F(RunesPageTest, NoRunesClearsEveryRuneAndCannotBeClearedItself) {
     EXPECT_EQ(CheckedRunes(), 0);
     QTest::keyClick(Box(kNoRunes), Qt::Key_Space);
     EXPECT_TRUE(Box(kNoRunes)->isChecked());
+    // A screen reader toggles the box without a click: the same holds.
+    Box(kNoRunes)->toggle();
+    EXPECT_TRUE(Box(kNoRunes)->isChecked());
+    Box(RuneBox(1))->toggle();
+    EXPECT_EQ(Caption(), "Enabled Runes: 2");
+    Box(kNoRunes)->toggle();
+    EXPECT_EQ(CheckedRunes(), 0);
+    EXPECT_EQ(Caption(), "Enabled Runes: 0");
 
     // Runes with and without boxes are all cleared; what was typed elsewhere stays typed.
     LoadRunes("53");
