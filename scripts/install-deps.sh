@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     poppler-utils
     desktop-file-utils appstream groff-base dpkg-dev
+    xvfb at-spi2-core python3-pyatspi dbus-x11
 )
 
 missing=()
