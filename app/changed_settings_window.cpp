@@ -30,6 +30,7 @@ CChangedSettingsWindow::CChangedSettingsWindow(CCfgwrightView& view, QWidget* pa
     setObjectName(QStringLiteral("CChangedSettingsWindow"));
     setWindowTitle(tr("Changed Settings"));
     m_pList->setObjectName(QStringLiteral("changes"));
+    m_pList->setAccessibleName(tr("Changed settings"));
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);
     m_pList->setHeaderLabels(

@@ -123,6 +123,8 @@ CScriptWindow::CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* 
     m_pChanges = MakeText(QStringLiteral("changesFromFile"), m_pTabs);
     m_pTabs->addTab(m_pScript, tr("&Script"));
     m_pTabs->addTab(m_pChanges, tr("&Changes from the File on Disk"));
+    m_pScript->setAccessibleName(tr("Script"));
+    m_pChanges->setAccessibleName(tr("Changes from the File on Disk"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     connect(&m_view, &CCfgwrightView::ChangesUpdated, this, [this] {

@@ -570,6 +570,18 @@ TEST_F(MainWindowTest, EveryTabAndControlIsReachedFromTheKeyboardAndNamedForScre
                         Qt::ControlModifier);
     }
     EXPECT_EQ(sheet->currentIndex(), 0);
+
+    // The windows of the View menu name their controls too.
+    for (const CommandId id : {ID_VIEW_SCRIPT, ID_VIEW_CHECK, ID_VIEW_CHANGED_SETTINGS}) {
+        frame->Action(id)->trigger();
+    }
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             frame->ScriptWindow(), frame->CheckWindow(), frame->ChangedSettingsWindow()}) {
+        ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
+        const QStringList faults = NamingFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << window->objectName().toStdString() << "\n"
+                                      << faults.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
