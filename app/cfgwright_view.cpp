@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/cfgwright_app.h"
+#include "pages/latin1.h"
 #include "pages/page_registry.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
@@ -63,8 +64,7 @@ void CCfgwrightView::OnInitialUpdate() {
             m_pSheet->AddPage(page);
         } else {
             const std::string_view caption = entry.description->caption;
-            m_pSheet->AddPlaceholder(
-                QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+            m_pSheet->AddPlaceholder(FromLatin1(caption));
         }
     }
     for (std::size_t index = 0; index < m_pages.size(); ++index) {

@@ -5,14 +5,11 @@
 #include <QVBoxLayout>
 
 #include "app/cfgwright_view.h"
+#include "pages/latin1.h"
 #include "settings/setting_help.h"
 #include "store/settings_table.h"
 
 namespace {
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A value as the list shows it: without its quotes; a password as dots.
 QString Shown(const SettingDescription& setting, const std::string& value) {

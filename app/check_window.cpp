@@ -7,18 +7,11 @@
 
 #include "app/cfgwright_view.h"
 #include "document/cfgwright_doc.h"
+#include "pages/latin1.h"
 #include "settings/config_check.h"
 #include "settings/setting.h"
 
-namespace {
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
-CCheckWindow::CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent)
+CCheckWindow::CCheckWindow(const CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_doc(doc),
       m_view(view),
@@ -37,11 +30,6 @@ CCheckWindow::CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pSummary);
     layout->addWidget(m_pList);
-    connect(&m_view, &CCfgwrightView::ChangesUpdated, this, [this] {
-        if (isVisible()) {
-            Refresh();
-        }
-    });
     connect(m_pList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const std::string variable = item->text(1).toLatin1().toStdString();
         if (FindSettingDescription(variable) && m_view.GoToSetting(variable)) {
@@ -51,9 +39,8 @@ CCheckWindow::CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* pa
     resize(720, 360);
 }
 
-void CCheckWindow::Refresh() {
-    std::vector<ConfigFinding> findings =
-        CheckConfigText(m_doc.ScriptText(m_view.CurrentTable()), m_doc.Defaults());
+void CCheckWindow::Refresh(std::string_view script) {
+    std::vector<ConfigFinding> findings = CheckConfigText(script, m_doc.Defaults());
     // Most edits change no finding: the list, which may be long, stays as it is.
     if (m_pList->topLevelItemCount() > 0 && findings == m_findings) {
         return;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
 #include "settings/config_check.h"
@@ -18,14 +19,15 @@ class CCheckWindow : public QWidget {
     Q_OBJECT
 
 public:
-    CCheckWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent);
+    CCheckWindow(const CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent);
 
     QTreeWidget* List() const { return m_pList; }
     QLabel* Summary() const { return m_pSummary; }
-    void Refresh();
+    // Checks `script`, the script a save would write now.
+    void Refresh(std::string_view script);
 
 private:
-    CCfgwrightDoc& m_doc;
+    const CCfgwrightDoc& m_doc;
     CCfgwrightView& m_view;
     QLabel* m_pSummary = nullptr;
     QTreeWidget* m_pList = nullptr;

@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 
 #include "app/cfgwright_view.h"
+#include "pages/latin1.h"
 #include "settings/setting_help.h"
 #include "settings/setting_search.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int kVariableRole = Qt::UserRole + 1;
 // What the box shows while the user moves through the list: what was typed.
 constexpr int kQueryRole = Qt::UserRole + 2;
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "pages/latin1.h"
 #include "settings/setting_help.h"
 #include "store/defaults_file.h"
 
@@ -18,8 +19,7 @@ constexpr const char* kScheme = "help";
 
 // The introduction we wrote for a topic, from the program's resources.
 std::string Introduction(std::string_view topic) {
-    QFile file(QStringLiteral(":/help/%1.html")
-                   .arg(QString::fromLatin1(topic.data(), static_cast<qsizetype>(topic.size()))));
+    QFile file(QStringLiteral(":/help/%1.html").arg(FromLatin1(topic)));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -96,7 +96,7 @@ CHelpWindow::CHelpWindow(const std::filesystem::path& defaultsFile, QWidget* par
 void CHelpWindow::ShowTopic(std::string_view topic) {
     QUrl url;
     url.setScheme(QLatin1String(kScheme));
-    url.setPath(QString::fromLatin1(topic.data(), static_cast<qsizetype>(topic.size())));
+    url.setPath(FromLatin1(topic));
     m_pBrowser->setSource(url, QTextDocument::HtmlResource);
     show();
     raise();

@@ -75,6 +75,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
 
     m_pView = new CCfgwrightView(m_app, this);
     setCentralWidget(m_pView);
+    connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
     m_doc.AddObserver(this);
     const bool highlight =
         m_app.GetPlatform().GetProfileInt(kSettingsSection, "HighlightChanged", 1) != 0;
@@ -325,16 +326,36 @@ void CMainFrame::ShowChangedSettings() {
 
 void CMainFrame::ShowScript() {
     if (m_pScriptWindow == nullptr) {
-        m_pScriptWindow = new CScriptWindow(m_doc, *m_pView, this);
+        m_pScriptWindow = new CScriptWindow(m_doc, this);
     }
-    ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(); });
+    ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(CurrentScript()); });
 }
 
 void CMainFrame::ShowCheck() {
     if (m_pCheckWindow == nullptr) {
         m_pCheckWindow = new CCheckWindow(m_doc, *m_pView, this);
     }
-    ShowFresh(m_pCheckWindow, [this] { m_pCheckWindow->Refresh(); });
+    ShowFresh(m_pCheckWindow, [this] { m_pCheckWindow->Refresh(CurrentScript()); });
+}
+
+std::string CMainFrame::CurrentScript() const {
+    return m_doc.ScriptText(m_pView->CurrentTable());
+}
+
+void CMainFrame::RefreshScriptWindows() {
+    const bool script = m_pScriptWindow != nullptr && m_pScriptWindow->isVisible();
+    const bool check = m_pCheckWindow != nullptr && m_pCheckWindow->isVisible();
+    if (!script && !check) {
+        return;
+    }
+    // Both windows show the one script, made once for each change.
+    std::string text = CurrentScript();
+    if (check) {
+        m_pCheckWindow->Refresh(text);
+    }
+    if (script) {
+        m_pScriptWindow->Refresh(std::move(text));
+    }
 }
 
 void CMainFrame::ShowHelp(std::string_view topic) {
@@ -353,12 +374,7 @@ void CMainFrame::OnDocumentStateChanged() {
     setWindowModified(m_doc.IsModified());
     UpdateRecentFiles();
     // A save changes the file on disk, an open or New the lines kept for no page.
-    if (m_pScriptWindow != nullptr && m_pScriptWindow->isVisible()) {
-        m_pScriptWindow->Refresh();
-    }
-    if (m_pCheckWindow != nullptr && m_pCheckWindow->isVisible()) {
-        m_pCheckWindow->Refresh();
-    }
+    RefreshScriptWindows();
 }
 
 void CMainFrame::UpdateRecentFiles() {

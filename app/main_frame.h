@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/commands.h"
@@ -47,6 +48,8 @@ public:
     void ShowScript();
     CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
     void ShowCheck();
+    // The script a save would write now, edits not yet stored included.
+    std::string CurrentScript() const;
     // The printer that Print, Print Preview and Print Setup share.
     CListingPrinter& Printing() const { return *m_pPrinter; }
 
@@ -65,6 +68,7 @@ private:
     void CreateFindBox();
     void CreateStatusBar();
     void RestoreSize();
+    void RefreshScriptWindows();
     void SaveSize();
     void UpdateRecentFiles();
     void UpdateLockPanes();

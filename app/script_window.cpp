@@ -10,20 +10,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
-#include "app/cfgwright_view.h"
 #include "document/cfgwright_doc.h"
 #include "document/line_diff.h"
+#include "pages/latin1.h"
 #include "store/config_file.h"
+#include "store/text_lines.h"
 
 namespace {
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPlainTextEdit* MakeText(const QString& name, QWidget* parent) {
     auto* text = new QPlainTextEdit(parent);
@@ -73,16 +68,8 @@ void ShowText(QPlainTextEdit* edit, QString& shown, const QString& text) {
     shown = text;
 }
 
-std::optional<std::string> FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        return std::nullopt;
-    }
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 QString ChangesText(const std::string& path, const std::string& script) {
-    const std::optional<std::string> onDisk = FileText(path);
+    const std::optional<std::string> onDisk = path.empty() ? std::nullopt : ReadWholeFile(path);
     if (!onDisk) {
         return path.empty() ? QObject::tr("The script has not been saved to a file yet.")
                             : QObject::tr("There is no file to compare with at\n%1")
@@ -115,8 +102,8 @@ QString ChangesText(const std::string& path, const std::string& script) {
 
 }  // namespace
 
-CScriptWindow::CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_doc(doc), m_view(view), m_pTabs(new QTabWidget(this)) {
+CScriptWindow::CScriptWindow(const CCfgwrightDoc& doc, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_doc(doc), m_pTabs(new QTabWidget(this)) {
     setObjectName(QStringLiteral("CScriptWindow"));
     setWindowTitle(tr("Script"));
     m_pScript = MakeText(QStringLiteral("script"), m_pTabs);
@@ -127,20 +114,19 @@ CScriptWindow::CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* 
     m_pChanges->setAccessibleName(tr("Changes from the File on Disk"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
-    connect(&m_view, &CCfgwrightView::ChangesUpdated, this, [this] {
-        if (isVisible()) {
-            Refresh();
-        }
-    });
-    connect(m_pTabs, &QTabWidget::currentChanged, this, &CScriptWindow::Refresh);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this] { ShowChanges(); });
     resize(720, 520);
 }
 
-void CScriptWindow::Refresh() {
-    const std::string script = m_doc.ScriptText(m_view.CurrentTable());
-    ShowText(m_pScript, m_strShownScript, FromLatin1(script));
+void CScriptWindow::Refresh(std::string script) {
+    m_script = std::move(script);
+    ShowText(m_pScript, m_strShownScript, FromLatin1(m_script));
+    ShowChanges();
+}
+
+void CScriptWindow::ShowChanges() {
     // The comparison with the file on disk waits until its tab is in front.
     if (m_pTabs->currentWidget() == m_pChanges) {
-        ShowText(m_pChanges, m_strShownChanges, ChangesText(m_doc.CfgFile(), script));
+        ShowText(m_pChanges, m_strShownChanges, ChangesText(m_doc.CfgFile(), m_script));
     }
 }

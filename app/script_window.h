@@ -4,8 +4,9 @@
 
 #include <QWidget>
 
+#include <string>
+
 class CCfgwrightDoc;
-class CCfgwrightView;
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -13,16 +14,19 @@ class CScriptWindow : public QWidget {
     Q_OBJECT
 
 public:
-    CScriptWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent);
+    CScriptWindow(const CCfgwrightDoc& doc, QWidget* parent);
 
     QTabWidget* Tabs() const { return m_pTabs; }
     QPlainTextEdit* Script() const { return m_pScript; }
     QPlainTextEdit* Changes() const { return m_pChanges; }
-    void Refresh();
+    // Shows `script`, the script a save would write now.
+    void Refresh(std::string script);
 
 private:
-    CCfgwrightDoc& m_doc;
-    CCfgwrightView& m_view;
+    void ShowChanges();
+
+    const CCfgwrightDoc& m_doc;
+    std::string m_script;
     QTabWidget* m_pTabs = nullptr;
     QPlainTextEdit* m_pScript = nullptr;
     QPlainTextEdit* m_pChanges = nullptr;

@@ -1,7 +1,5 @@
 #include "cli.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/defaults_file.h"
+#include "store/text_lines.h"
 
 namespace {
 
@@ -111,22 +110,6 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         throw UsageError("unknown command: " + options.command);
     }
     return options;
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 // Each config over the defaults alone; every finding on a line of its own.

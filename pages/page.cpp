@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "pages/hook_color_dialog.h"
+#include "pages/latin1.h"
 #include "pages/page_paths.h"
 #include "settings/hook_color.h"
 #include "settings/setting_help.h"
@@ -32,10 +33,6 @@
 namespace {
 
 const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
-
-QString FromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A description's text as a label or a button shows it: an '&' of its own is no mnemonic.
 QString ShownText(std::string_view text) {
@@ -228,6 +225,14 @@ SettingValue& CPage::MutableValue(std::string_view variable) {
 
 QString CPage::Label(std::string_view variable) const {
     return FromLatin1(FieldOf(variable).setting->label);
+}
+
+void CPage::NameInPlace(std::string_view variable, QString where, const QString& what) {
+    if (where.endsWith(u':')) {
+        where.chop(1);
+    }
+    Require<QWidget>(variable)->setAccessibleName(where + QStringLiteral(": ") +
+                                                  (what.isEmpty() ? Label(variable) : what));
 }
 
 void CPage::OnFocusLost(QWidget* control, std::function<void()> handler) {

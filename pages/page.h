@@ -170,6 +170,10 @@ protected:
     // The label of `variable` as its description gives it ("Shells:"), for the names that a
     // page composes.
     QString Label(std::string_view variable) const;
+    // Tells `variable`'s control apart from its like on the page for screen readers: it is
+    // named "where: what" ("Team A: Name:", "Shells: Maximum"), `what` being its own label
+    // unless given.
+    void NameInPlace(std::string_view variable, QString where, const QString& what = {});
 
     // Calls `handler` on `signal` of `sender`, except while an exchange runs.
     template <typename Sender, typename... Args>

@@ -1,7 +1,5 @@
 #include "pages/page_item_weapon.h"
 
-#include <QLineEdit>
-
 #include "settings/setting_pages.h"
 #include "ui_page_item_weapon.h"
 
@@ -29,7 +27,6 @@ void CPage11::SetupForm(QWidget* form) {
     ui.setupUi(form);
     // The two armour edit boxes share their label's text: each is told apart by its item.
     for (const ArmorCell& cell : kArmorCells) {
-        Require<QLineEdit>(cell.edit)->setAccessibleName(
-            QStringLiteral("%1: %2").arg(Label(cell.item), Label(cell.edit)));
+        NameInPlace(cell.edit, Label(cell.item));
     }
 }

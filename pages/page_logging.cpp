@@ -56,8 +56,7 @@ void CPage03::SetupForm(QWidget* form) {
          {Log{ui.ngLogTitle, {"nglog_logstyle", "nglog_logname", "nglog_flush"}},
           Log{ui.standardTitle, {"sl_log_style", "sl_filename", "sl_log_flush"}}}) {
         for (const char* variable : variables) {
-            Require<QWidget>(variable)->setAccessibleName(
-                QStringLiteral("%1: %2").arg(title->text(), Label(variable)));
+            NameInPlace(variable, title->text());
         }
     }
 

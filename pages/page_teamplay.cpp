@@ -1,7 +1,6 @@
 #include "pages/page_teamplay.h"
 
 #include <QGroupBox>
-#include <QLineEdit>
 
 #include <string>
 
@@ -24,9 +23,7 @@ void CPage06::SetupForm(QWidget* form) {
     for (const auto& [box, prefix] :
          {std::pair{ui.teamABox, "team_a_"}, {ui.teamBBox, "team_b_"}}) {
         for (const char* field : {"name", "skin", "hookcolor"}) {
-            const std::string variable = std::string(prefix) + field;
-            Require<QLineEdit>(variable)->setAccessibleName(
-                QStringLiteral("%1: %2").arg(box->title(), Label(variable)));
+            NameInPlace(std::string(prefix) + field, box->title());
         }
     }
 }

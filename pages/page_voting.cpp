@@ -1,7 +1,6 @@
 #include "pages/page_voting.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 #include "settings/setting_pages.h"
 #include "ui_page_voting.h"
@@ -46,8 +45,7 @@ void CPage07::SetupForm(QWidget* form) {
     ui.setupUi(form);
     // The menu's edit boxes share their rows' texts: each is told apart by its column.
     for (const MenuCell& cell : kMenuCells) {
-        Require<QLineEdit>(cell.edit)->setAccessibleName(
-            QStringLiteral("%1: %2").arg(Label(cell.row), Require<QLabel>(cell.head)->text()));
+        NameInPlace(cell.edit, Label(cell.row), Require<QLabel>(cell.head)->text());
     }
     OnChange("vote_threshold", [this] { OnThresholdEdited(); });
 }

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <bit>
@@ -45,9 +44,8 @@ void CPage12::SetupForm(QWidget* form) {
     for (const char* row : kAmountRows) {
         const QString rowLabel = Label(std::string("start_") + row);
         for (const AmountColumn& column : kAmountColumns) {
-            Require<QLineEdit>(std::string(column.prefix) + row)
-                ->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(rowLabel, Require<QLabel>(column.head)->text()));
+            NameInPlace(std::string(column.prefix) + row, rowLabel,
+                        Require<QLabel>(column.head)->text());
         }
     }
     OnChange(kInitial, [this] { OnInitialWeaponChanged(); });

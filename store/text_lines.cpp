@@ -1,5 +1,9 @@
 #include "text_lines.h"
 
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
 bool ReadTextLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) {
         return false;
@@ -24,4 +28,20 @@ std::string_view NextWord(std::string_view text, std::size_t& i) {
         ++i;
     }
     return text.substr(start, i - start);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
 }

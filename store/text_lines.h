@@ -1,8 +1,11 @@
-// Line and word splitting shared by the defaults loader, the config reader and the accessors.
+// Line and word splitting shared by the defaults loader, the config reader and the accessors,
+// and the reading of a whole file.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,3 +24,6 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 
 // The word that starts at or after `i`, blanks before it skipped; `i` moves past it.
 std::string_view NextWord(std::string_view text, std::size_t& i);
+
+// The bytes of `file`, as they are; nothing when it can't be read (a folder included).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
