@@ -193,10 +193,14 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
         if (!name.empty()) {
             reading->assignments.push_back({number, std::string(name), std::string(value), known});
         }
-        if (!known && !word.empty() && !IsWrittenComment(lineText, table)) {
-            // A stray carriage return at the end would not survive the next save's line end.
-            const std::size_t end = lineText.find_last_not_of('\r');
-            reading->keptLines.emplace_back(lineText.substr(0, end + 1));
+        if (known || word.empty()) {
+            continue;
+        }
+        // A stray carriage return at the end would not survive the next save's line end, so
+        // the line is kept, and told from the writer's own, without it.
+        const std::string_view kept = lineText.substr(0, lineText.find_last_not_of('\r') + 1);
+        if (!IsWrittenComment(kept, table)) {
+            reading->keptLines.emplace_back(kept);
         }
     }
     if (reading != nullptr) {
