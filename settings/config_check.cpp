@@ -1,5 +1,7 @@
 #include "settings/config_check.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -25,12 +27,9 @@ const SettingDescription* Described(std::string_view name) {
     return found == settings.end() ? nullptr : found->second;
 }
 
-// What is wrong with the value of a "set" line that the table took.
-std::optional<std::string> ValueProblem(const ConfigAssignment& assignment) {
-    const std::string& value = assignment.value;
-    if (value.empty()) {
-        return std::string("the line has no value, so the game leaves the variable as it was");
-    }
+// What is wrong with the value of a command that the table took.
+std::optional<std::string> ValueProblem(const ConfigCommand& command) {
+    const std::string& value = command.value;
     if (std::optional<std::string> problem = UnreadableValueProblem(value)) {
         return problem;
     }
@@ -40,13 +39,98 @@ std::optional<std::string> ValueProblem(const ConfigAssignment& assignment) {
                " characters long; the original engine cuts it after " +
                std::to_string(kOriginalValueChars) + " (today's ports take 1023)";
     }
-    if (const SettingDescription* setting = Described(assignment.name)) {
+    if (const SettingDescription* setting = Described(command.name)) {
         return SettingValueProblem(*setting, value);
     }
     return std::nullopt;
 }
 
+// Why the game, or the reader, does not take a command as written.
+std::string RefusalProblem(const ConfigCommand& command, const SettingsTable& defaults) {
+    // A command the game runs but the pages can't show runs after the pages' own lines in a
+    // saved file.
+    const bool setsEntry = defaults.FindSetting(command.name) >= 0;
+    const std::string overrides =
+        setsEntry ? "; kept as written, it runs after the page's own line and overrides the "
+                    "value the page shows"
+                  : "; the line is kept as written";
+    switch (command.refusal) {
+        case CommandRefusal::kUnmatchedQuote:
+            return "a double quote is not closed, so the game throws the command away";
+        case CommandRefusal::kMacro:
+            return "the game puts the value of a variable in place of $NAME" + overrides;
+        case CommandRefusal::kCut:
+            return "the command is 1,024 bytes or longer, and the game runs only its first "
+                   "1,023" +
+                   overrides;
+        case CommandRefusal::kAfterNul:
+            return "the game stops reading the script at the NUL byte on this line";
+        case CommandRefusal::kSetNoValue:
+            return "the line has no value, so the game leaves the variable as it was";
+        case CommandRefusal::kSetUsage:
+            return "\"set\" takes a name, one value and an optional u or s, so the game sets "
+                   "nothing: a value with blanks goes in double quotes";
+        case CommandRefusal::kSetFlag:
+            return "the game takes only u or s after the value, so it sets nothing: a value with "
+                   "blanks goes in double quotes";
+        case CommandRefusal::kInfoValue:
+            return "the game refuses a value with \\, \" or ; for this server information "
+                   "variable and keeps the one before";
+        case CommandRefusal::kNone:
+            break;
+    }
+    return {};
+}
+
+// The table variable that `name` most likely means: the same but for case, or one or two
+// letters off; empty when none.
+std::string_view NearName(std::string_view name, const SettingsTable& defaults) {
+    if (name.size() < 4 || IsEngineVariable(name)) {
+        return {};
+    }
+    std::string_view best;
+    std::size_t bestDistance = 3;
+    for (const SettingEntry& entry : defaults.Entries()) {
+        if (entry.IsSection() || Described(entry.name) == nullptr) {
+            continue;
+        }
+        const std::size_t distance = EditDistance(name, entry.name, bestDistance);
+        if (distance < bestDistance) {
+            best = entry.name;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 }  // namespace
+
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t cap) {
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= cap) {
+        return cap;
+    }
+    // Letters that differ only in case cost nothing: the game treats them as other names, and
+    // the check says so apart.
+    const auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    };
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min(
+                {row[j] + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return std::min(row[b.size()], cap);
+}
 
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults) {
     SettingsTable table = defaults;
@@ -64,25 +148,56 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                  " bytes (8 KB) and drops it whole (today's ports take 32 to 64 KB)"});
     }
     std::unordered_map<std::string_view, std::size_t> setAt;
-    for (const ConfigAssignment& assignment : reading.assignments) {
+    for (const ConfigCommand& command : reading.commands) {
         auto add = [&](std::string message) {
-            findings.push_back({assignment.line, assignment.name, std::move(message)});
+            findings.push_back({command.line, command.name, std::move(message)});
         };
-        const auto [earlier, first] = setAt.try_emplace(assignment.name, assignment.line);
+        if (command.inComment) {
+            add("this command stands after // but runs: the game ends a comment at ;");
+        }
+        if (command.refusal != CommandRefusal::kNone) {
+            add(RefusalProblem(command, defaults));
+            continue;
+        }
+        const bool setsVariable =
+            command.kind == ConfigCommandKind::kSet || command.kind == ConfigCommandKind::kBare;
+        if (!command.known) {
+            if (!setsVariable) {
+                continue;
+            }
+            const std::string_view near = NearName(command.name, defaults);
+            if (near.empty()) {
+                continue;
+            }
+            if (EditDistance(command.name, near, 1) == 0) {
+                add("variable names are case-sensitive: this sets another variable than " +
+                    std::string(near) + ", which a page edits");
+            } else {
+                add("no page edits this variable; did you mean " + std::string(near) + "?");
+            }
+            continue;
+        }
+        const auto [earlier, first] = setAt.try_emplace(command.name, command.line);
         if (!first) {
             add("set again after line " + std::to_string(earlier->second) +
                 "; the later value wins");
-            earlier->second = assignment.line;
+            earlier->second = command.line;
         }
-        if (!assignment.known) {
-            add("no page edits this variable; the line is kept as it is and not checked");
-        } else if (assignment.name != "MASTER" && assignment.name != "MAP") {
-            if (std::optional<std::string> problem = ValueProblem(assignment)) {
+        if (command.kind == ConfigCommandKind::kBare && !command.existed) {
+            add("without \"set\" the game sets a variable only once it exists, and the mod's "
+                "exist from the first map on: run at start, this line sets nothing (a save "
+                "writes it as a \"set\" line)");
+        }
+        if (command.extraWords) {
+            add("the game takes the first word after the name and ignores the rest");
+        }
+        if (setsVariable) {
+            if (std::optional<std::string> problem = ValueProblem(command)) {
                 add(std::move(*problem));
             }
         }
     }
-    // The script's own finding stands on line 1, and the assignments come in line order.
+    // The script's own finding stands on line 1, and the commands come in line order.
     return findings;
 }
 

@@ -20,15 +20,22 @@ struct ConfigFinding {
     friend bool operator==(const ConfigFinding&, const ConfigFinding&) = default;
 };
 
-// Checks the config script `text` read over `defaults`. The findings come in line order:
+// Checks the config script `text` read over `defaults` as the game runs it. The findings come
+// in line order:
 // - a value outside its page's range or length, a list or radio value outside its items, a
 //   malformed hook colour, a weapon that names none;
-// - a value the game can't read, a value longer than the original engine takes, a "set" line
-//   with no value;
+// - a value the game can't read, a value longer than the original engine takes;
+// - a command the game refuses or the pages can't show, with the game's reason; one that runs
+//   from inside a comment; a bare "NAME VALUE" of a variable that doesn't exist yet at start;
 // - a variable set again (the later value wins);
-// - a "set" of a variable that no page edits (the line is kept, its value not checked);
+// - a "set" of a name that differs from a page's variable only in case or by a letter or two
+//   (a "set" of any other variable no page edits is the config's own business);
 // - a script larger than the original engine runs.
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults);
+
+// The number of single-letter edits that turn `a` into `b`, letters differing only in case
+// counted as equal; `cap` when it is `cap` or more.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t cap);
 
 // "FILE:LINE: NAME: message".
 std::string FormatFinding(std::string_view file, const ConfigFinding& finding);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console_script.h"
 #include "settings_table.h"
 
 #ifdef _WIN32
@@ -28,40 +29,62 @@ inline constexpr std::size_t kHeaderDateLine = 4;
 inline constexpr std::string_view kOtherCommandsTitle = "// Other commands";
 
 // The whole config file for `table`: the header with `headerText` and the date of `when`, one
-// group of lines per entry but the last two, the kept lines under kOtherCommandsTitle when
-// there are any, the "setmaster" line from the entry before last, the "map" line from the last
-// entry when it is not empty, and the end marker.
+// group of lines per entry but the last two, each with its trailer, the kept lines under
+// kOtherCommandsTitle when there are any, the "setmaster" line from the entry before last (as a
+// comment when the table's "public" is 0: "setmaster" makes a dedicated server public), the "map"
+// line from the last entry when it is not empty, and the end marker.
 std::string FormatConfigFile(const SettingsTable& table, std::span<const std::string> keptLines,
                              std::string_view headerText, const std::tm& when,
                              std::string_view lineEnd = kNativeLineEnd);
 
-// A "set", "setmaster" or "map" line of a config file.
-struct ConfigAssignment {
-    std::size_t line;   // counted from 1
-    std::string name;   // the variable; MASTER and MAP for "setmaster" and "map"
-    std::string value;  // as the line gives it
-    bool known;         // read into the table; else the line is kept as it is
+// How a command of a config sets a table entry.
+enum class ConfigCommandKind {
+    kSet,        // "set NAME VALUE [u|s]", in any case
+    kBare,       // "NAME VALUE" for a variable of the table
+    kSetMaster,  // "setmaster ADDRESS...": MASTER
+    kMap,        // "map NAME": MAP
+    kOther,      // any other command
+};
+
+// One command of a config file as the game runs it, in file order.
+struct ConfigCommand {
+    std::size_t line = 0;  // counted from 1
+    ConfigCommandKind kind = ConfigCommandKind::kOther;
+    std::string name;   // the variable it sets; MASTER, MAP; else the command's first word
+    std::string value;  // as the table holds it
+    CommandRefusal refusal = CommandRefusal::kNone;
+    bool known = false;       // read into the table
+    bool inComment = false;   // it follows a ';' inside the comment before it
+    bool existed = true;      // a bare command's variable existed when the engine started
+    bool extraWords = false;  // words after the value that the game ignores
 };
 
 // What reading a config file found besides the values.
 struct ConfigReading {
-    // The lines that no setting holds and that the writer does not write itself, in file
-    // order: "set" lines of variables the table lacks (engine variables), "exec", "alias",
-    // comments. Blank lines are not kept.
+    // The lines and commands that no entry holds and that the writer does not write itself, in
+    // file order: a line none of whose commands was read, as it is; else each other command of
+    // the line, without the blanks around it. Blank lines are not kept.
     std::vector<std::string> keptLines;
-    // Every "set", "setmaster" and "map" line, in file order.
-    std::vector<ConfigAssignment> assignments;
+    // Every command with words, and every command that runs from inside a comment.
+    std::vector<ConfigCommand> commands;
     std::size_t lineCount = 0;
 };
 
-// Reads a config file over `table`: "set NAME VALUE", "map WORD" and "setmaster REST" lines
-// overwrite the values they name. The writer's own lines (its header, the section titles, the
-// commented-out passwords, the block title and the end marker) and blank lines are skipped;
-// every other line goes to `reading` when one is given. Returns -1 when the file can't be
-// opened for reading, 0 otherwise.
+// Reads a config file over `table` as the game runs it: every "set" (in any case, with its flag)
+// and every bare "NAME VALUE" of a table variable stores the word the game holds, the later one
+// winning; "setmaster" stores MASTER (and makes the server public, as it does a dedicated one),
+// "map" stores MAP; the trailer of each (flag, comment) goes with its entry. A command the game
+// refuses sets nothing. The writer's own lines (its header, the section titles, the commented-out
+// passwords and master, the block title and the end marker) and blank lines are skipped; every
+// other line goes to `reading` when one is given. Returns -1 when the file can't be opened for
+// reading, 0 otherwise.
 int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
                    ConfigReading* reading = nullptr);
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading = nullptr);
+
+// Whether the engine itself holds the variable `name` before any game library is loaded (the
+// mod's own variables exist only from the first map on).
+bool IsEngineVariable(std::string_view name);
 
 // The local time now, as the header of a newly written file shows it.
 std::tm LocalTimeNow();

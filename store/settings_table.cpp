@@ -133,13 +133,22 @@ int SettingsTable::SetSettingString(std::string_view name, std::string_view text
     return SetSettingRaw(name, quoted);
 }
 
-int SettingsTable::SetSettingRaw(std::string_view name, std::string_view text) {
+int SettingsTable::Assign(std::string_view name, std::string SettingEntry::*part,
+                          std::string_view text) {
     const int position = FindSetting(name);
     if (position < 0) {
         return 0;
     }
-    m_entries[static_cast<std::size_t>(position)].value.assign(text);
+    (m_entries[static_cast<std::size_t>(position)].*part).assign(text);
     return 1;
+}
+
+int SettingsTable::SetSettingRaw(std::string_view name, std::string_view text) {
+    return Assign(name, &SettingEntry::value, text);
+}
+
+int SettingsTable::SetSettingTrailer(std::string_view name, std::string_view text) {
+    return Assign(name, &SettingEntry::trailer, text);
 }
 
 int SettingsTable::SetSettingInt(std::string_view name, int number) {

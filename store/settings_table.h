@@ -11,10 +11,13 @@
 inline constexpr std::size_t kMaxSettings = 250;
 
 // One entry: a server variable, or a section marker whose name begins with '[' and whose
-// value is empty. Names and values are kept whole at any length.
+// value is empty. Names and values are kept whole at any length. The trailer is what followed
+// the value on its line in the config it was read from (a "u" or "s" flag, a comment, with the
+// blanks before them); the writer puts it back after the value.
 struct SettingEntry {
     std::string name;
     std::string value;
+    std::string trailer = {};
 
     bool IsSection() const { return !name.empty() && name.front() == '['; }
     friend bool operator==(const SettingEntry&, const SettingEntry&) = default;
@@ -61,10 +64,15 @@ public:
     int SetSettingInt(std::string_view name, int number);
     // value = the number with two decimals in the C locale ("0.50"). 1 stored, 0 absent.
     int SetSettingFloat(std::string_view name, float number);
+    // The entry's trailer = text; its value stays. 1 stored, 0 absent.
+    int SetSettingTrailer(std::string_view name, std::string_view text);
 
     friend bool operator==(const SettingsTable&, const SettingsTable&) = default;
 
 private:
+    // The `part` of the first entry named `name` = text. 1 stored, 0 absent.
+    int Assign(std::string_view name, std::string SettingEntry::*part, std::string_view text);
+
     std::vector<SettingEntry> m_entries;
 };
 

@@ -330,11 +330,11 @@ TEST_F(MainWindowTest, AJumpLeavesAPageThatDoesNotValidateWhereItIs) {
 TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites) {
     ConfigureGame();
     const fs::path config = m_root / "hand.cfg";
-    WriteFile(config, "set allow_download 1\nset maxclients 80\nexec maps.cfg\n");
+    WriteFile(config, "set allow_download 1\nset maxclients 80\nexec maps.cfg\nset fraglmit 3\n");
     CMainFrame* frame = Start({QString::fromStdString(config.string())});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->statusBar()->currentMessage(),
-              "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
+              "Opened hand.cfg: 3 lines that no page edits kept, 2 findings (View > Check "
               "Configuration).");
     EXPECT_FALSE(Control<QLabel>(frame, "id57345")->isVisible()) << "the idle text is covered";
 
@@ -346,13 +346,13 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     frame->ScriptWindow()->Tabs()->setCurrentWidget(changes);
     EXPECT_TRUE(script->isReadOnly());
     EXPECT_TRUE(script->toPlainText().contains(
-        "\n// Other commands\nset allow_download 1\nexec maps.cfg\nsetmaster "));
+        "\n// Other commands\nset allow_download 1\nexec maps.cfg\nset fraglmit 3\n// setmaster "));
     EXPECT_TRUE(changes->toPlainText().contains("+   ") &&
                 changes->toPlainText().contains("-     1  set allow_download 1"))
         << changes->toPlainText().toStdString();
     ASSERT_EQ(findings->topLevelItemCount(), 2);
     EXPECT_EQ(findings->topLevelItem(0)->text(1), "maxclients");
-    EXPECT_EQ(findings->topLevelItem(1)->text(1), "allow_download");
+    EXPECT_EQ(findings->topLevelItem(1)->text(1), "fraglmit");
 
     // Double-click goes to the setting; putting it right takes the finding away at once.
     emit findings->itemActivated(findings->topLevelItem(0), 0);

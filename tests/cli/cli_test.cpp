@@ -82,7 +82,8 @@ TEST_F(CliTest, LinesNoPageEditsAreShownAfterTheTableAndWrittenBack) {
 
 TEST_F(CliTest, CheckPrintsEachFindingAndExitsByWhatItFound) {
     WriteFile(m_dir / "clean.cfg", "set timelimit 30\n");
-    WriteFile(m_dir / "odd.cfg", "set timelimit 30\nset timelimit 70000\nset allow_download 1\n");
+    WriteFile(m_dir / "odd.cfg",
+              "set timelimit 30\nset timelimit 70000\nset allow_download 1; set timelimt 5\n");
     const std::string clean = (m_dir / "clean.cfg").string();
     const std::string odd = (m_dir / "odd.cfg").string();
     const struct {
@@ -96,8 +97,7 @@ TEST_F(CliTest, CheckPrintsEachFindingAndExitsByWhatItFound) {
          1,
          odd + ":2: timelimit: set again after line 1; the later value wins\n" + odd +
              ":2: timelimit: \"70000\" is outside the page's range, 0 to 65535\n" + odd +
-             ":3: allow_download: no page edits this variable; the line is kept as it is and "
-             "not checked\n",
+             ":3: timelimt: no page edits this variable; did you mean timelimit?\n",
          ""},
         {{"check"}, 2, "", "check needs a config file"},
         {{"check", "--strict", clean}, 2, "", "unknown option for check"},

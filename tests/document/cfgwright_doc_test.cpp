@@ -270,7 +270,7 @@ TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
                   "set allow_download 1\nset timelimit 30\nexec maps.cfg\nset timelimit 99999\n");
         ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("hand.cfg")));
         EXPECT_EQ(m_platform.statusLine,
-                  "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
+                  "Opened hand.cfg: 2 lines that no page edits kept, 1 finding (View > Check "
                   "Configuration).");
         ASSERT_TRUE(m_doc.WriteConfigFile());
         const std::string saved = ReadFile(Cfg("hand.cfg"));
@@ -368,7 +368,7 @@ TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
     m_platform.ExpectMessage("Save changes to " + Cfg("c.cfg") + "?", Mb::YesNoCancel, Id::No);
     ASSERT_TRUE(m_doc.OpenRecentFile(1));
     std::string host;
-    m_doc.GetSettingString("hostname", host, StringForm::Raw);
+    m_doc.GetSettingString("hostname", host, StringForm::Quoted);
     EXPECT_EQ(host, "e.cfg");
     EXPECT_EQ(m_doc.CfgFile(), Cfg("e.cfg"));
     EXPECT_FALSE(m_doc.IsModified());

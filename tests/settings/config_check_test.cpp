@@ -21,19 +21,26 @@ TEST(ConfigCheckTest, FindsOneOfEachInLineOrder) {
         "set sl_log_style 1\n"             // 4
         "set hook_color \"0xf2f2f0fz\"\n"  // 5
         "set motd_file \"a\"b\"\n"         // 6
-        "set timelimit 20; quit\n"         // 7
+        "// note; set timelimit 20\n"      // 7
         "set nglog_ngstats_cfg \"" +
         longText +
-        "\"\n"                          // 8
-        "set maxclients 16\n"           // 9
-        "set allow_download 1\n"        // 10
-        "set dedicated 2\n"             // 11
-        "set fraglimit\n"               // 12
-        "set weapon_initial 1048576\n"  // 13
-        "set timelimit x20\n"           // 14
-        "set dmflags 4294967295\n"      // 15: any 32 bits
-        "set hostname \"Frag\"\n"       // 16
-        "exec maps.cfg\n";              // 17
+        "\"\n"                                    // 8
+        "set maxclients 16\n"                     // 9
+        "set Timelimit 25\n"                      // 10
+        "set dedicated 2\n"                       // 11
+        "set fraglimit\n"                         // 12
+        "set weapon_initial 1048576\n"            // 13
+        "set timelimit x20\n"                     // 14
+        "set dmflags 4294967295\n"                // 15: any 32 bits
+        "set hostname \"Frag\"; exec maps.cfg\n"  // 16
+        "set allow_download 1\n"                  // 17: the config's own business
+        "set fraglmit 10\n"                       // 18
+        "set sv_maplist q2dm1 q2dm2\n"            // 19
+        "match_mode 1 2\n"                        // 20
+        "set hostname \"a;b\"\n"                  // 21
+        "set timelimit $fraglimit\n"              // 22
+        "set motd_file x y z\n"                   // 23
+        "set fraglimit 5 x\n";                    // 24
     const struct {
         std::size_t line;
         const char* name;
@@ -43,17 +50,25 @@ TEST(ConfigCheckTest, FindsOneOfEachInLineOrder) {
         {3, "hostname", "the text is 51 characters long; the page takes 50 at most"},
         {4, "sl_log_style", "\"1\" is none of the page's 1 choices, 0 to 0"},
         {5, "hook_color", "is not a hook colour"},
-        {6, "motd_file", "double quote"},
-        {7, "timelimit", "semicolon"},
+        {6, "motd_file", "a double quote is not closed"},
+        {7, "timelimit", "stands after // but runs"},
         {8, "nglog_ngstats_cfg", "130 characters long; the original engine cuts it after 127"},
         {9, "maxclients", "set again after line 2; the later value wins"},
-        {10, "allow_download", "no page edits this variable"},
+        {10, "Timelimit", "case-sensitive: this sets another variable than timelimit"},
         {11, "dedicated", "\"2\" is neither 0 nor 1"},
         {12, "fraglimit", "the line has no value"},
         {13, "weapon_initial", "\"1048576\" names no weapon"},
         {14, "timelimit", "set again after line 7"},
         {14, "timelimit", "\"x20\" is not a whole number"},
         {16, "hostname", "set again after line 3"},
+        {18, "fraglmit", "did you mean fraglimit?"},
+        {19, "sv_maplist", "only u or s after the value, so it sets nothing: a value with blanks"},
+        {20, "match_mode", "only once it exists"},
+        {20, "match_mode", "ignores the rest"},
+        {21, "hostname", "refuses a value with \\, \" or ;"},
+        {22, "timelimit", "overrides the value the page shows"},
+        {23, "motd_file", "takes a name, one value"},
+        {24, "fraglimit", "only u or s"},
     };
     const std::vector<ConfigFinding> findings = CheckConfigText(script, ShippedDefaults());
     ASSERT_EQ(findings.size(), std::size(expected));
@@ -78,14 +93,14 @@ TEST(ConfigCheckTest, AScriptOverEightKilobytesIsNamedFirst) {
     while (script.size() <= kOriginalScriptBytes) {
         script += comment;
     }
-    script += "set allow_download 1\n";
+    script += "set fraglmit 1\n";
     const std::vector<ConfigFinding> findings = CheckConfigText(script, ShippedDefaults());
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(FormatFinding("server.cfg", findings[0]),
               "server.cfg:1: script: the script is " + std::to_string(script.size()) +
                   " bytes; the original engine runs none over 8192 bytes (8 KB) and drops it "
                   "whole (today's ports take 32 to 64 KB)");
-    EXPECT_EQ(findings[1].name, "allow_download");
+    EXPECT_EQ(findings[1].name, "fraglmit");
 }
 
 }  // namespace

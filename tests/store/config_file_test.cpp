@@ -86,6 +86,8 @@ SettingsTable ReaderTable() {
                           {"timelimit", "20"},
                           {"hostname", "\"old\""},
                           {"motd_file", "motd.txt"},
+                          {"public", "0"},
+                          {"match_mode", "0"},
                           {"MASTER", "old.master"},
                           {"MAP", "q2dm1"}});
 }
@@ -97,24 +99,64 @@ SettingsTable Read(const std::string& text) {
     return table;
 }
 
-TEST(ConfigReaderTest, EachLineKindStoresWhatItShould) {
+// Each line form as the game runs it; the value is what the entry holds afterwards, in the
+// form the writer writes back.
+TEST(ConfigReaderTest, EachLineFormStoresWhatTheGameHolds) {
     const struct {
         const char* line;
         const char* name;
         const char* value;
     } cases[] = {
         {"set timelimit 30", "timelimit", "30"},
-        {"set hostname \"My  Server\"  ", "hostname", "\"My  Server\"  "},
-        {"   set\ttimelimit\t 45", "timelimit", "45"},
-        {"Set timelimit 30", "timelimit", "20"},
-        {"// set timelimit 30", "timelimit", "20"},
+        {"set timelimit \"15\" // game timelimit in minutes", "timelimit", "15"},
+        {"set hostname \"Frag Fest Railwarz\"   // name shown", "hostname",
+         "\"Frag Fest Railwarz\""},
+        {"   set\ttimelimit\t 45  ", "timelimit", "45"},
+        {"Set timelimit 31", "timelimit", "31"},
+        {"SET timelimit 32", "timelimit", "32"},
+        {"set \"motd_file\" \"x.txt\"", "motd_file", "x.txt"},
+        {"set Timelimit 33", "timelimit", "20"},
+        {"// set timelimit 34", "timelimit", "20"},
+        {"// note; set timelimit 35", "timelimit", "35"},
+        {"set timelimit 36 // a; set timelimit 37", "timelimit", "37"},
+        {"set timelimit 38; set motd_file m.txt", "motd_file", "m.txt"},
+        {"set timelimit 39;", "timelimit", "39"},
         {"set nosuch 30", "timelimit", "20"},
-        {"set timelimit", "timelimit", ""},
+        {"set timelimit", "timelimit", "20"},
         {"set", "timelimit", "20"},
+        {"set timelimit 40 u", "timelimit", "40"},
+        {"set timelimit 41 x", "timelimit", "20"},
+        {"set timelimit 42 s x", "timelimit", "20"},
+        {"set motd_file q2dm1 q2dm2", "motd_file", "motd.txt"},
+        {"timelimit 43", "timelimit", "43"},
+        {"match_mode 2 // bare", "match_mode", "2"},
+        {"timelimit", "timelimit", "20"},
+        {"set timelimit \"44", "timelimit", "20"},
+        {"set timelimit 45 // it\"s", "timelimit", "20"},
+        {"set timelimit $fraglimit", "timelimit", "20"},
+        {"set timelimit 46 // costs $5", "timelimit", "46"},
+        {"set hostname \"$x\"", "hostname", "\"$x\""},
+        {"set hostname \"\"", "hostname", "\"\""},
+        {"set timelimit 47#x", "timelimit", "47#x"},
+        {"set motd_file val//x", "motd_file", "val//x"},
+        {"set motd_file \"v\"//c", "motd_file", "v"},
+        {"set hostname \"a;b\"", "hostname", "\"old\""},
+        {"set hostname a\\b", "hostname", "\"old\""},
+        {"set hostname \"a;b\" s", "hostname", "\"a;b\""},
+        {"set motd_file \"a;b\"", "motd_file", "\"a;b\""},
+        {"set motd_file a\xe9z", "motd_file", "motd.txt"},
+        {"set motd_file \"a\xe9z\"", "motd_file", "\"a\xe9z\""},
         {"map q2dm1 q2dm2", "MAP", "q2dm1"},
+        {"MAP q2dm3", "MAP", "q2dm3"},
+        {"map \"q2dm4\" // start", "MAP", "q2dm4"},
         {"map", "MAP", ""},
         {"setmaster  a.b.c  d.e.f", "MASTER", "a.b.c  d.e.f"},
+        {"setmaster a.b // main", "MASTER", "a.b"},
+        {"setmaster a.b", "public", "1"},
         {"setmaster ", "MASTER", ""},
+        {"// setmaster x.y", "MASTER", "x.y"},
+        {"// setmaster x.y", "public", "0"},
+        {"set MASTER x.y", "MASTER", "old.master"},
         {"", "timelimit", "20"},
         {"set [General x", "[General", ""},
     };
@@ -125,30 +167,79 @@ TEST(ConfigReaderTest, EachLineKindStoresWhatItShould) {
     }
 }
 
+TEST(ConfigReaderTest, FlagsAndCommentsStayWithTheirVariable) {
+    const SettingsTable table = Read(
+        "set hostname \"Frag Fest\"   // name shown in the browser\r\n"
+        "set timelimit \"15\" s // minutes\r\n"
+        "match_mode 2 4 // bare\r\n"
+        "map q2dm2 // start here\r\n");
+    EXPECT_EQ(table.At(2).trailer, "   // name shown in the browser");
+    EXPECT_EQ(table.At(1).trailer, " s // minutes");
+    EXPECT_EQ(table.At(5).trailer, " // bare");
+    const std::string written = FormatConfigFile(table, {}, "h", FixedTime(), "\n");
+    EXPECT_NE(written.find("\nset hostname \"Frag Fest\"   // name shown in the browser\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\nset timelimit 15 s // minutes\n"), std::string::npos);
+    EXPECT_NE(written.find("\nset match_mode 2 // bare\n"), std::string::npos);
+    EXPECT_NE(written.find("\nmap q2dm2 // start here\n"), std::string::npos);
+    // A later line's trailer replaces the earlier one's, as its value does.
+    EXPECT_EQ(Read("set timelimit 5 // a\nset timelimit 6\n").At(1).trailer, "");
+}
+
+TEST(ConfigReaderTest, LinesTheGameCutsAtTheirLimitAreReadAsItRunsThem) {
+    const std::string pad(1100, 'x');
+    // Cut inside the comment: the command runs whole.
+    EXPECT_EQ(Read("set timelimit 25 // " + pad + "\n").GetSettingInt("timelimit"), 25);
+    // Cut inside a quoted value: the quote is left open and the game throws the line away.
+    EXPECT_EQ(Read("set motd_file \"" + pad + "\"\n").At(3).value, "motd.txt");
+    // Cut inside a bare value: the game would set a shorter value, which the pages don't show.
+    EXPECT_EQ(Read("set motd_file " + pad + "\n").At(3).value, "motd.txt");
+    // Lines and values just under the limit are read whole.
+    const std::string value(1000, 'v');
+    EXPECT_EQ(Read("set motd_file " + value + "\nset timelimit 5\n").At(3).value, value);
+    // The game reads a script up to its first NUL byte.
+    EXPECT_EQ(Read(std::string("set timelimit 26\nx\0y\nset timelimit 27\n", 37))
+                  .GetSettingInt("timelimit"),
+              26);
+}
+
+TEST(ConfigReaderTest, PublicServerOffWritesTheMasterAsAComment) {
+    SettingsTable table = ReaderTable();
+    for (const char* publicValue : {"0", "1"}) {
+        table.SetSettingRaw("public", publicValue);
+        const std::string written = FormatConfigFile(table, {}, "h", FixedTime(), "\n");
+        const bool isPublic = publicValue == std::string("1");
+        EXPECT_EQ(written.find("\nsetmaster old.master\n") != std::string::npos, isPublic);
+        EXPECT_EQ(written.find("\n// setmaster old.master\n") != std::string::npos, !isPublic);
+        SettingsTable again = ReaderTable();
+        again.SetSettingRaw("MASTER", "other");
+        std::istringstream in(written);
+        ReadConfigText(in, again);
+        EXPECT_EQ(again, table) << written;
+    }
+}
+
 TEST(ConfigReaderTest, NoLineReusesAnEarlierLinesText) {
     const SettingsTable table = Read(
         "set motd_file welcome.txt\nset motd_file\nsetmaster x\n"
         "setmaster\nmap base1\nmap\n");
-    EXPECT_EQ(table.At(3).value, "");
-    EXPECT_EQ(table.At(4).value, "");
-    EXPECT_EQ(table.At(5).value, "");
+    EXPECT_EQ(table.At(3).value, "welcome.txt");
+    EXPECT_EQ(table.At(6).value, "");
+    EXPECT_EQ(table.At(7).value, "");
 }
 
 TEST(ConfigReaderTest, LastLineWithoutLineEndAndCrLfAndLaterLinesWin) {
-    const SettingsTable table = Read("set timelimit 30\r\nset hostname \"a\"\r\nset timelimit 40");
+    const SettingsTable table =
+        Read("set timelimit 30\r\nset hostname \"a b\"\r\nset timelimit 40");
     EXPECT_EQ(table.GetSettingInt("timelimit"), 40);
-    EXPECT_EQ(table.At(2).value, "\"a\"");
+    EXPECT_EQ(table.At(2).value, "\"a b\"");
 }
 
 TEST(ConfigReaderTest, UnnamedVariablesKeepTheirValues) {
     const SettingsTable table = Read("set timelimit 30\n");
     EXPECT_EQ(table.At(2).value, "\"old\"");
-    EXPECT_EQ(table.At(4).value, "old.master");
-}
-
-TEST(ConfigReaderTest, LongLinesAreReadWhole) {
-    const std::string value(100000, 'v');
-    EXPECT_EQ(Read("set motd_file " + value + "\nset timelimit 5\n").At(3).value, value);
+    EXPECT_EQ(table.At(6).value, "old.master");
 }
 
 TEST(ConfigReaderTest, MissingFilesAndFoldersReturnMinusOneAndTouchNothing) {
@@ -201,13 +292,21 @@ TEST(ConfigKeptLinesTest, KeepsWhatNoSettingHoldsAndNothingTheWriterWrites) {
         {"// my own remark", true},
         {"set", true},
         {"set [General x", true},
+        {"set timelimit", true},
+        {"set Timelimit 30", true},
+        {"set timelimit \"30", true},
+        {"exec a.cfg; exec b.cfg // both", true},
         {"set timelimit 30", false},
+        {"Set timelimit 30 // mine", false},
         {"setmaster a.b", false},
         {"map q2dm2", false},
         {"", false},
         {" \t ", false},
         {"// General", false},
         {"// set rcon_password none", false},
+        {"// set rcon_password none // change it", false},
+        {"// set rcon_password nonesuch", true},
+        {"// setmaster a.b", false},
         {"// set hostname none", true},
         {"// Other commands", false},
         {"// Eof", false},
@@ -266,19 +365,40 @@ TEST(ConfigKeptLinesTest, OpenAndSaveTwiceGivesTheSameFile) {
     EXPECT_GT(text.find("setmaster old.master\nmap q2dm2\n\n// Eof\n"), block);
 }
 
-TEST(ConfigKeptLinesTest, AssignmentsCarryTheirLinesAndWhetherTheTableKnowsThem) {
+TEST(ConfigKeptLinesTest, AJoinedLineKeepsEachOtherCommandOnce) {
     SettingsTable table = ReaderTable();
-    const ConfigReading reading =
-        ReadKept("set timelimit 30\n\nset nosuch 1\nsetmaster a\nmap q2dm3\nexec x", table);
-    ASSERT_EQ(reading.assignments.size(), 4u);
-    EXPECT_EQ(reading.assignments[0].line, 1u);
-    EXPECT_TRUE(reading.assignments[0].known);
-    EXPECT_EQ(reading.assignments[1].name, "nosuch");
-    EXPECT_EQ(reading.assignments[1].line, 3u);
-    EXPECT_FALSE(reading.assignments[1].known);
-    EXPECT_EQ(reading.assignments[2].name, "MASTER");
-    EXPECT_EQ(reading.assignments[3].value, "q2dm3");
-    EXPECT_EQ(reading.lineCount, 6u);
+    const ConfigReading reading = ReadKept(
+        "set timelimit 20; set maxclients 12\n"
+        "exec a.cfg ;set timelimit 25 // note; set x 1;;\n",
+        table);
+    EXPECT_EQ(reading.keptLines,
+              (std::vector<std::string>{"set maxclients 12", "exec a.cfg", "set x 1"}));
+    EXPECT_EQ(table.GetSettingInt("timelimit"), 25);
+    EXPECT_EQ(table.At(1).trailer, " // note");
+}
+
+TEST(ConfigKeptLinesTest, CommandsCarryTheirLinesAndWhatTheGameMakesOfThem) {
+    SettingsTable table = ReaderTable();
+    const ConfigReading reading = ReadKept(
+        "set timelimit 30\n\nset nosuch 1\nsetmaster a\nmap q2dm3\nexec x; // y; match_mode 3\n"
+        "set hostname \"a\\b\"\nset timelimit",
+        table);
+    ASSERT_EQ(reading.commands.size(), 8u);
+    EXPECT_EQ(reading.commands[0].line, 1u);
+    EXPECT_TRUE(reading.commands[0].known);
+    EXPECT_EQ(reading.commands[1].name, "nosuch");
+    EXPECT_EQ(reading.commands[1].line, 3u);
+    EXPECT_FALSE(reading.commands[1].known);
+    EXPECT_EQ(reading.commands[2].name, "MASTER");
+    EXPECT_EQ(reading.commands[3].value, "q2dm3");
+    EXPECT_EQ(reading.commands[4].kind, ConfigCommandKind::kOther);
+    EXPECT_EQ(reading.commands[5].kind, ConfigCommandKind::kBare);
+    EXPECT_TRUE(reading.commands[5].inComment);
+    EXPECT_FALSE(reading.commands[5].existed);
+    EXPECT_EQ(reading.commands[6].refusal, CommandRefusal::kInfoValue);
+    EXPECT_EQ(reading.commands[7].refusal, CommandRefusal::kSetNoValue);
+    EXPECT_EQ(reading.commands[7].name, "timelimit");
+    EXPECT_EQ(reading.lineCount, 8u);
 }
 
 }  // namespace
