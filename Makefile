@@ -10,8 +10,11 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
+# The real dedicated server that the engine tests run configs on, fetched by game-server.
+GAME_SERVER  := $(abspath $(BUILD_DIR))/game-server/usr/lib/yamagi-quake2/q2ded
 
-.PHONY: run test deps configure build build-asan build-fuzz unit-tests asan-tests fuzz bench format clean
+.PHONY: run test deps configure build build-asan build-fuzz game-server unit-tests asan-tests fuzz \
+        bench format clean
 
 run: deps configure
 	$(CMAKE) --build $(BUILD_DIR) --target cfgwright
@@ -23,20 +26,24 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	$(CMAKE) -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON
+	$(CMAKE) -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON \
+	    -DCFGWRIGHT_GAME_SERVER=$(GAME_SERVER)
 
 build: configure
 	$(CMAKE) --build $(BUILD_DIR)
 
-unit-tests: build
+game-server: deps
+	@bash scripts/fetch-game-server.sh $(abspath $(BUILD_DIR))/game-server
+
+unit-tests: build game-server
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j2
 
 build-asan: deps
 	$(CMAKE) -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCFGWRIGHT_WERROR=ON \
-	    -DCFGWRIGHT_SANITIZE=ON -DCFGWRIGHT_BENCH=OFF
+	    -DCFGWRIGHT_SANITIZE=ON -DCFGWRIGHT_BENCH=OFF -DCFGWRIGHT_GAME_SERVER=$(GAME_SERVER)
 	$(CMAKE) --build $(ASAN_DIR)
 
-asan-tests: build-asan
+asan-tests: build-asan game-server
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout 600 -j2
 

@@ -256,11 +256,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-// The text of `command` after `from`, without the blanks at its end: a flag and a comment.
-std::string_view TrailerAfter(const ScriptCommand& command, std::size_t from) {
+// The text of `command` after `from`, without the blanks at its end: a flag and a comment. It
+// starts with a blank, as "\"v\"//c" needs once its value is written without quotes.
+std::string TrailerAfter(const ScriptCommand& command, std::size_t from) {
     std::string_view rest = command.text.substr(from);
     const std::size_t last = rest.find_last_not_of(" \t\r");
-    return last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
+    if (last == std::string_view::npos) {
+        return {};
+    }
+    rest = rest.substr(0, last + 1);
+    return IsGameBlank(rest.front()) ? std::string(rest) : " " + std::string(rest);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -395,10 +400,11 @@ private:
         }
         Create(name);
         // A save writes it as a "set" line, which takes the comment but no further words.
-        const std::string_view comment = command.commentAt == std::string_view::npos
-                                             ? std::string_view()
-                                             : TrailerAfter(command, command.commentAt);
-        return Store(name, words[1], comment.empty() ? "" : " " + std::string(comment), record);
+        return Store(name, words[1],
+                     command.commentAt == std::string_view::npos
+                         ? std::string()
+                         : TrailerAfter(command, command.commentAt),
+                     record);
     }
 
     bool SetMaster(const ScriptCommand& command, ConfigCommand& record) {
