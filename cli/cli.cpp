@@ -143,7 +143,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
             return kExitOk;
         }
         if (argument == "--version") {
-            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n";
+            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n"
+                << kCopyrightNotice << '\n'
+                << kLicenseNotice << '\n';
             return kExitOk;
         }
     }

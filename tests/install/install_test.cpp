@@ -114,7 +114,7 @@ TEST_F(InstallTest, TheInstalledProgramsRunFromAnyFolder) {
         RunProgram(Installed(CFGWRIGHT_BINDIR "/cfgwright"), {"--version"}, elsewhere.Path(),
                    {"XDG_CONFIG_HOME=" + elsewhere.Path().string()});
     EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "Cfgwright " CFGWRIGHT_VERSION "\n");
+    EXPECT_TRUE(version.out.starts_with("Cfgwright " CFGWRIGHT_VERSION "\n")) << version.out;
 }
 
 // The version check's module is found in the installed module folder, not in the build.
