@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-dejavu-core
     poppler-utils
-    desktop-file-utils appstream groff-base dpkg-dev
+    desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11
 )
 

@@ -21,6 +21,7 @@ const std::string kApplicationsFile =
 const std::string kMetainfoFile = CFGWRIGHT_DATADIR "/metainfo/" CFGWRIGHT_APP_ID ".metainfo.xml";
 const std::string kIconFolder = CFGWRIGHT_DATADIR "/icons/hicolor/";
 const std::string kManFolder = CFGWRIGHT_MANDIR "/man1/";
+const std::string kDocFolder = CFGWRIGHT_DATADIR "/doc/cfgwright/";
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -35,6 +36,13 @@ protected:
 
     const TempDir m_prefix;
 };
+
+// The text of a gzip file.
+std::string Gunzipped(const fs::path& file) {
+    const ProgramRun run = RunProgram("gzip", {"-dc", file.string()}, file.parent_path());
+    EXPECT_EQ(run.status, 0) << file << "\n" << run.err;
+    return run.out;
+}
 
 // The width and height that a PNG file's header gives.
 std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
@@ -62,8 +70,10 @@ TEST_F(InstallTest, EachFileLiesInItsPlaceAndNothingElseIsInstalled) {
         kMetainfoFile,
         kIconFolder + "48x48/apps/" CFGWRIGHT_APP_ID ".png",
         kIconFolder + "256x256/apps/" CFGWRIGHT_APP_ID ".png",
-        kManFolder + "cfgwright.1",
-        kManFolder + "cfgwright-cli.1",
+        kManFolder + "cfgwright.1.gz",
+        kManFolder + "cfgwright-cli.1.gz",
+        kDocFolder + "copyright",
+        kDocFolder + "changelog.gz",
     };
     std::set<std::string> installed;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_prefix.Path())) {
@@ -85,12 +95,15 @@ TEST_F(InstallTest, TheFilesHoldWhatTheirReadersExpect) {
     EXPECT_NE(ReadFile(Installed(kMetainfoFile)).find("version=\"" CFGWRIGHT_VERSION "\""),
               std::string::npos)
         << "the release is the project's version";
-    for (const char* page : {"cfgwright.1", "cfgwright-cli.1"}) {
+    for (const char* page : {"cfgwright.1.gz", "cfgwright-cli.1.gz"}) {
         EXPECT_NE(
-            ReadFile(Installed(kManFolder + page)).find("\"Cfgwright " CFGWRIGHT_VERSION "\""),
+            Gunzipped(Installed(kManFolder + page)).find("\"Cfgwright " CFGWRIGHT_VERSION "\""),
             std::string::npos)
             << page;
     }
+    EXPECT_TRUE(Gunzipped(Installed(kDocFolder + "changelog.gz"))
+                    .starts_with("cfgwright (" CFGWRIGHT_VERSION ") "))
+        << "the changelog's newest entry is this version";
     for (const std::uint32_t size : {48u, 256u}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_EQ(PngSize(Installed(kIconFolder + folder + "/apps/" CFGWRIGHT_APP_ID ".png")),
@@ -131,14 +144,15 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsModule) {
 }
 
 TEST_F(InstallTest, DesktopEntryMetadataAndManualPagesPassTheirCheckers) {
+    const std::string groff = "gzip -dc \"$0\" | groff -man -ww -z";
     const struct {
         std::string program;
         std::vector<std::string> arguments;
     } checks[] = {
         {"desktop-file-validate", {Installed(kApplicationsFile)}},
         {"appstreamcli", {"validate", "--no-net", "--pedantic", Installed(kMetainfoFile)}},
-        {"groff", {"-man", "-ww", "-z", Installed(kManFolder + "cfgwright.1")}},
-        {"groff", {"-man", "-ww", "-z", Installed(kManFolder + "cfgwright-cli.1")}},
+        {"sh", {"-c", groff, Installed(kManFolder + "cfgwright.1.gz")}},
+        {"sh", {"-c", groff, Installed(kManFolder + "cfgwright-cli.1.gz")}},
     };
     for (const auto& check : checks) {
         const ProgramRun run = RunProgram(check.program, check.arguments, m_prefix.Path());
