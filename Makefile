@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make run   builds and starts Cfgwright.
 # make test  builds and runs every test (among them lintian on the Debian package), again
 #            under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes each file reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cfgwright [options] [CONFIG]: the configuration editor for Skarrow Quake II servers.
 #include <QApplication>
 #include <QCommandLineParser>

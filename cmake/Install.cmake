@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What an installation holds besides the programs and the HTTP module (whose rules stand beside
 # their targets): the defaults file in the data folder, and on Linux the desktop entry, the
 # icon, the AppStream metadata, the manual pages, and the copyright and changelog files that

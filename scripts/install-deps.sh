@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, running and testing Cfgwright need, skipping
 # those already installed. Uses sudo when not run as root.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixed values of the program that an administrator may want to find in one place.
 #pragma once
 

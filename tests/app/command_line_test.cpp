@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cfgwright's command line, with the real program run as a process.
 #include <gtest/gtest.h>
 

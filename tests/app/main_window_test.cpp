@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real main window, started as the program starts: its menus and bars, its remembered
 // size, an edit that travels from the General page through Save into the config file and
 // into the game server's command line, and printing through the print dialogs.

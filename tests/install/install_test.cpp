@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed tree: `cmake --install` into a prefix of the test's own; the installed programs
 // run from there as a user's would, and the desktop files go through the validators that the
 // desktops' own tools use.
