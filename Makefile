@@ -1,6 +1,7 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make run   builds and starts Cfgwright.
-# make test  builds and runs every test, again under AddressSanitizer and
-#            UndefinedBehaviorSanitizer, then fuzzes each file reader.
+# make test  builds and runs every test (among them lintian on the Debian package), again
+#            under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes each file reader.
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 

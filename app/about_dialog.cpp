@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/about_dialog.h"
 
 #include <QFont>
@@ -48,6 +49,8 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     m_ui->dedPicture->setPixmap(Banner(QStringLiteral("DED"), 123, 24, QColor(0x30, 0x80, 0xc0)));
     m_ui->programIcon->setPixmap(QIcon(QStringLiteral(":/icons/cfgwright.png")).pixmap(32, 32));
     m_ui->bugReports->setText(tr("Bugs to %1").arg(QString::fromLatin1(kBugReportAddress)));
+    m_ui->copyrightNotice->setText(QString::fromLatin1(kCopyrightNotice));
+    m_ui->licenseNotice->setText(QString::fromLatin1(kLicenseNotice));
     connect(m_ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(sizeHint());
 }

@@ -1,5 +1,6 @@
-// The About box: the program's name and version, and credits for the mod and the logger
-// add-on, each beside a picture of its own.
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The About box: the program's name, version, copyright and licence, and credits for the mod
+// and the logger add-on, each beside a picture of its own.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object: start-up, the directories that file names are built from, and the
 // program settings.
 #pragma once

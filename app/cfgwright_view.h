@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The view: the sheet of fifteen settings pages in the main window. It attaches the document
 // to every page, turns the document's hints into page loads and stores, and reads the last
 // edited config at its first initial update.

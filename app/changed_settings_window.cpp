@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/changed_settings_window.h"
 
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // View > Changed Settings: every setting that differs from its default, with its tab, label,
 // variable, default and current value, kept up to date while it is open. Double-click or
 // Enter opens the setting.

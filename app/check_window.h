@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // View > Check Configuration: what the game or the pages would not take as meant in the
 // script a save would write now, kept up to date while the window is open. Double-click or
 // Enter opens the setting of a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's commands: their numbers, menu texts and prompts. The text of a prompt before
 // "\n" shows in the status line while the user points at the command, the text after it is
 // the toolbar tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search box at the right end of the toolbar: it finds settings on every tab by label,
 // variable or value as the user types, lists them best first, and opens the one chosen.
 #pragma once

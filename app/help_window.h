@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help window: one topic for each tab, a topic of the server settings and the contents,
 // made from the settings' descriptions and the defaults file under short introductions, with
 // links, Back and Forward.

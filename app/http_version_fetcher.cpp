@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/http_version_fetcher.h"
 
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The version page fetched with Qt's network access: the HTTP module's fetcher.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing the settings: File > Print, Print Preview and Print Setup share one printer, so
 // what the set-up chose holds for every later job; the painter draws the listing's layout.
 #pragma once

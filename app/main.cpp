@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cfgwright [options] [CONFIG]: the configuration editor for Skarrow Quake II servers.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@
 
 #include "app/cfgwright_app.h"
 #include "platform/qt_platform.h"
+#include "store/constants.h"
 
 namespace {
 
@@ -52,7 +54,10 @@ std::optional<int> SettleCommandLine(QStringList& configs) {
     parser.setApplicationDescription(
         QStringLiteral("Edits the server configuration of Skarrow Quake II servers."));
     parser.addHelpOption();
-    parser.addVersionOption();
+    // Qt's own version option would print the name and version only, without the licence.
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    parser.addOption(versionOption);
     parser.addPositionalArgument(
         QStringLiteral("CONFIG"),
         QStringLiteral("A server config file (.cfg) to open, read over the defaults."),
@@ -61,6 +66,10 @@ std::optional<int> SettleCommandLine(QStringList& configs) {
         return WrongUsage(parser, parser.errorText());
     }
     parser.process(*QCoreApplication::instance());
+    if (parser.isSet(versionOption)) {
+        std::printf("Cfgwright %s\n%s\n%s\n", CFGWRIGHT_VERSION, kCopyrightNotice, kLicenseNotice);
+        return 0;
+    }
     configs = parser.positionalArguments();
     if (configs.size() > 1) {
         return WrongUsage(parser, QStringLiteral("Only one CONFIG can be opened."));

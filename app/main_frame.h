@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window: menu, toolbar, status bar and the view with its page sheet. It routes the
 // commands to the document and the application, and remembers its size in the profile.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // View > Script: the script a save would write now, kept lines included, and what it would
 // change in the file on disk; kept up to date while the window is open.
 #pragma once

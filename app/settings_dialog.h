@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Settings dialog: the Quake II directory and the game executable, the version update
 // address, the header text of written config files and the automatic load of the last edited
 // config, all kept in the profile's "Settings" section.

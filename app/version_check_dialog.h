@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "Version Check-Up" dialog: it fetches the version page from the profile's UpdateURL and
 // shows the start of it, as plain text, for the user to read. Nothing in the page is
 // interpreted.

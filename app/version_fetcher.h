@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One HTTP GET of the version page: the first bytes of the body, whether more followed, and
 // whether the fetch worked at all. The caller waits in a local event loop, so windows keep
 // painting and taking input while the server is slow; the fetch ends at the latest when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up of Cfgwright against an empty main window of the same shape, side by side in one
 // run, the cost of a reload and a commit over the page sheet, of a keystroke in the search
 // box, and of an edit while the script and check windows follow it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the store and of the check on the shipped defaults, and how reading and checking
 // grow with the file's size.
 #include <benchmark/benchmark.h>

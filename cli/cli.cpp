@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli.h"
 
 #include <optional>
@@ -143,7 +144,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
             return kExitOk;
         }
         if (argument == "--version") {
-            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n";
+            out << "cfgwright-cli " CFGWRIGHT_VERSION "\n"
+                << kCopyrightNotice << '\n'
+                << kLicenseNotice << '\n';
             return kExitOk;
         }
     }

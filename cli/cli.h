@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command-line tool's logic, apart from the process so that tests can run it in place.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One interface target carries the language standard, the warnings and the sanitizers for
 # every target of the project.
 include(GNUInstallDirs)

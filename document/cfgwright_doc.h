@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's one document: the settings table, the config file it is read from and saved
 // to, the title, the modified flag and the recent-file list, and the File commands.
 #pragma once

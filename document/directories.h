@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The directories that file names are built from, owned by the application object and read
 // by the document and the pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lines that differ between two texts, as the script view shows what a save would change
 // in the file on disk.
 #pragma once

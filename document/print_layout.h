@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printed listing of the settings table, laid out in twips (1/1440 inch) without drawing
 // anything: a painter places each text where the layout says. Coordinates are those of a
 // twips page whose y grows upward: (0, 0) is the upper-left corner of the printable area, and

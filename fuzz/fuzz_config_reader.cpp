@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes read as a config file over the shipped-shaped table: no crash, no hang, no
 // read out of bounds, the table keeps its names and its size, and the lines kept for no
 // setting are written back and read again unchanged.

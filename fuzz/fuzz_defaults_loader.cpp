@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes read as a defaults file: no crash, no hang, no read out of bounds; a table that
 // loads holds at most kMaxSettings entries, ends with MASTER and MAP, and writes out.
 #include <cstddef>

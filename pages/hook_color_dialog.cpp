@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pages/hook_color_dialog.h"
 
 #include <QButtonGroup>

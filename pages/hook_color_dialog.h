@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Hook Color dialog: the user picks one of the sixteen named grappling-hook colours, and
 // the caller takes its value string. It is not told the current colour: it opens with none
 // chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's text as Qt shows it: one byte a character, read as Latin-1, so that 0x80-0xFF
 // survive a round trip through a widget.
 #pragma once

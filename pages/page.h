@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings page: one tab of the page sheet. A page binds the controls of its form to the
 // descriptions of its settings, loads them from the document's settings table by variable
 // name, marks itself dirty when the user changes a control, and stores them back when it is

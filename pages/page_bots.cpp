@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pages/page_bots.h"
 
 #include "settings/setting_pages.h"

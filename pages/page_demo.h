@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Demo Recording page: server-forced demo recording for referees and for players, and the
 // tag that names the recorded demos, which warns whenever an edit leaves it empty.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The General page, the sheet's first tab: host name, remote console password, dedicated and
 // deathmatch switches, time, frag and client limits, the public-server switch with its master
 // server, and the sixteen deathmatch flags shown as one bit mask.

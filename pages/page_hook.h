@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Hook page: whether the grappling hook is enabled, its colour with its chooser and check,
 // its timing, its damage and its speeds, and whether it may hook onto the sky.
 #pragma once

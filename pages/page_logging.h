@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Logging Params page: the ngLog logger with the ngStats processing it can start, and the
 // mod's own standard logging. The ngStats group is usable for log style 4 only; log files are
 // named relative to the Quake II directory with forward slashes, and the ngStats configuration

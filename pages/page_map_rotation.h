@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map Rotation page: the map list file with its browse and Edit buttons, how the server
 // cycles through its maps, and the map it starts with. The starting map is the table's MAP
 // entry, which the config writer turns into the script's closing map command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Match Params page: the match mode, late joiners, the ready and pre-start percentages, the
 // countdown and end-of-match text, the warm-up health and armour, and the time-outs. Each
 // percentage shows in a track bar and an edit box that follow each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-name rules of the pages' browse and Edit buttons. The path separator is data, so
 // the rules read the same for Windows paths ("C:\Quake2\skarrow\motd\motd.txt") and POSIX ones.
 #pragma once

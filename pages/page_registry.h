@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fifteen pages of the sheet in tab order: each page's description and the function that
 // builds its page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Runes page: which runes are enabled, the strength of each rune, how many runes are in
 // play and per player, whether players flash while a rune works, and the runes' model. Its
 // edits reach the table with the document's commit only.

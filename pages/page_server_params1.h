@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Server Params I page: the message-of-the-day file, player identification, the player
 // ban list and its file, console time stamps, gibs, respawn delay, self-damage, the referee,
 // the chase camera, flood protection and the next-level timings.

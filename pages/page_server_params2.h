@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Server Params II page: the mod's per-client rules, from where the match timer sits on
 // the client's screen to rate, frame-rate and ping limits, spawn protection, the removal of
 // halted clients and five on/off rules.

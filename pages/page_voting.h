@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Voting page: whether players may vote, the vote time and threshold, what may be voted on,
 // the vote menu's largest values and steps, and the config files a vote may load.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page sheet: one tab per settings page, in the order the pages are added. The tab being
 // left must validate first: a tab change is refused while the page's controls do not read
 // (a value out of its limit, or no number), whether the change comes from a click on a tab,

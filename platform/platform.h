@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform operations that the document, the pages and the shell share: message boxes,
 // the profile, file dialogs, the current directory, starting processes, the status line and
 // the text editor. The interface has no toolkit types, so the document and the page models

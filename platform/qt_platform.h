@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform operations carried out with Qt: message boxes, the user's profile in QSettings,
 // file dialogs, the current directory, detached processes, the main window's status bar and the
 // desktop's text editor.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, running and testing Cfgwright need, skipping
 # those already installed. Uses sudo when not run as root.
 set -euo pipefail
@@ -10,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-dejavu-core
     poppler-utils
-    desktop-file-utils appstream groff-base dpkg-dev
+    desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11
 )
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Gladiator Bots page: automatic loading of bots, the bot character file, the bots' warmup
 // time and count, and whether bots stay without real players.
 #include "settings/setting_pages.h"

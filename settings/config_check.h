@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The check of a config script: what the game or the pages would not take as the file means
 // it, line by line, by the same rules the pages use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Demo Recording page: server-forced demo recording and the tag that names the demos.
 #include "settings/setting_pages.h"
 

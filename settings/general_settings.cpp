@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The General page: the basic Quake II server variables and the deathmatch flags.
 #include "settings/setting_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Grappling-hook colours: "0x" followed by eight hexadecimal digits, and the sixteen named
 // colours that the chooser offers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Hook page: the grappling hook's switch, colour, timing, damage and speeds.
 #include "settings/setting_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Item - Weapon page: which weapons, items and ammunition the server allows, the railgun
 // damage, the power armour's damage saved per cell and the scaling of item respawn times.
 #include "settings/setting_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Logging Params page: the ngLog logger and the ngStats processing it can start (nglog_),
 // and the mod's own standard logging (sl_).
 #include "settings/setting_pages.h"

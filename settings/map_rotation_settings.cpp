@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map Rotation page: the map list file, how the server cycles through it, and the map the
 // server starts with.
 #include "settings/setting_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Qualifier page: forced skins, the qualifier skin and the number of qualifier spots.
 #include "settings/setting_pages.h"
 

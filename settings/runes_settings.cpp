@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Runes page: which runes are enabled, the strength of each rune, how many runes are in
 // play, and how runes look.
 #include "settings/setting_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Server Params I page: the message of the day, player identification and bans, gibs,
 // respawn delay, the referee, the chase camera, flood protection and the next-level timings.
 #include "settings/setting_pages.h"

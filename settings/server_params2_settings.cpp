@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Server Params II page: the mod's per-client rules, from the place of the match timer on
 // the client's screen to rate, frame-rate and ping limits, spawn protection and recovery.
 #include "settings/setting_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One description of every setting that a page edits: its variable, its kind, its limit, its
 // label as the page shows it, its list items or bits, and the page's own starting value where
 // the page has one. The pages bind their controls to these descriptions; cfgwright-cli, the

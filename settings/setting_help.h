@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the help tells about the settings, made from their descriptions and the defaults file:
 // a line for each setting's values, and the help topics of the tabs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The descriptions of the fifteen pages, one source file each, in tab order.
 #pragma once
 

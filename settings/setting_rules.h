@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules that read, format and check the value of a described setting: how a page loads it
 // from the table, what text the table keeps for it, and what the game cannot read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding settings by what the user remembers of them, and telling which differ from their
 // defaults. Both work on the descriptions and values as text, for every tab alike, whether
 // or not its form was ever built.

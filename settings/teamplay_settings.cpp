@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Teamplay - 1v1 page: the name, skin and hook colour of team A and team B, the team size,
 // overtime and duel recovery, and the switches of team play.
 #include "settings/setting_pages.h"

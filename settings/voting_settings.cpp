@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Voting page: what players may vote on, the vote time and threshold, and the vote menu's
 // largest values and steps.
 #include "settings/setting_pages.h"

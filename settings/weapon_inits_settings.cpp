@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Weapon Inits page: the weapon and inventory a player respawns with, the starting, maximum
 // and backpack amounts of ammunition and health, and the starting armour.
 #include "settings/setting_pages.h"

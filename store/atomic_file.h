@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file so that it is either the old file whole or the new file whole.
 #pragma once
 

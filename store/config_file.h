@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server config file: a Quake II console script of "set" lines that the game server
 // executes at start. One format serves writing the whole table and reading values back.
 #pragma once

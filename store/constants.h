@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixed values of the program that an administrator may want to find in one place.
 #pragma once
 
@@ -16,3 +17,12 @@ inline constexpr const char* kDefaultUpdateUrl = "http://www.vandreth.net/cfgwri
 // The ngStats vendor's folder below the Quake II directory; the ngStats configuration files lie
 // in its "ngStats" folder.
 inline constexpr const char* kNgStatsVendorFolder = "dirozave.com";
+
+// The copyright and licence lines that --version of both programs and the About box show
+// under the program's name and version.
+inline constexpr const char* kCopyrightNotice = "Copyright (C) 2026 Vandreth";
+inline constexpr const char* kLicenseNotice =
+    "License GPL-2.0-or-later: GNU GPL version 2 or later\n"
+    "<https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";

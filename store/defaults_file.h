@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The defaults file "skarrow.ini": the variable names, their grouping into sections and their
 // default values, in the order the config writer emits them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_command.h"
 
 ServerCommand BuildServerCommand(const ServerLaunch& launch) {

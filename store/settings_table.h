@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings table: the program's whole data model, an ordered list of named server
 // variables whose values are held as text exactly as they will be written to a config file.
 #pragma once

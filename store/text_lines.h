@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line and word splitting shared by the defaults loader, the config reader and the accessors,
 // and the reading of a whole file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cfgwright's command line, with the real program run as a process.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ namespace {
 // a window: the first-start dialog would wait for an answer, and the profile stays untouched.
 // Help and the version answer without a display.
 TEST(CommandLineTest, HelpVersionAndWrongUsageEndTheProgramAtOnce) {
+    const std::string version = "Cfgwright " CFGWRIGHT_VERSION
+                                "\nCopyright (C) 2026 Vandreth\n"
+                                "License GPL-2.0-or-later: GNU GPL version 2 or later\n";
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -21,8 +25,8 @@ TEST(CommandLineTest, HelpVersionAndWrongUsageEndTheProgramAtOnce) {
     } cases[] = {
         {{"--help"}, 0, "[CONFIG]"},
         {{"-h"}, 0, "A server config file (.cfg) to open"},
-        {{"--version"}, 0, "Cfgwright " CFGWRIGHT_VERSION "\n"},
-        {{"server.cfg", "-v"}, 0, "Cfgwright " CFGWRIGHT_VERSION "\n"},
+        {{"--version"}, 0, version},
+        {{"server.cfg", "-v"}, 0, version},
         {{"--bogus"}, 2, "Unknown option 'bogus'"},
         {{"-x", "server.cfg"}, 2, "Unknown option 'x'"},
         {{"one.cfg", "two.cfg"}, 2, "Only one CONFIG"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The listing printed for real: into PDF files that the poppler tools read back, page by
 // page, with each word's place on the paper.
 #include "app/listing_printer.h"

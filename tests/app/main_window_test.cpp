@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real main window, started as the program starts: its menus and bars, its remembered
 // size, an edit that travels from the General page through Save into the config file and
 // into the game server's command line, and printing through the print dialogs.
@@ -244,7 +245,7 @@ TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
     EXPECT_EQ(maxclients->toolTip(), "maxclients: A whole number from 4 to 65.");
 }
 
-TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndItsCredits) {
+TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramItsLicenceAndItsCredits) {
     ConfigureGame();
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
@@ -259,6 +260,9 @@ TEST_F(MainWindowTest, TheAboutBoxNamesTheProgramAndItsCredits) {
         EXPECT_TRUE(texts.contains("Skarrow DM"));
         EXPECT_TRUE(texts.contains("DirOzave DED"));
         EXPECT_TRUE(texts.contains("Skarrow Config Editor v2.5"));
+        EXPECT_TRUE(texts.contains("Copyright (C) 2026 Vandreth"));
+        EXPECT_EQ(texts.filter("License GPL-2.0-or-later").size(), 1)
+            << texts.join(u'|').toStdString();
         const auto picture = [dialog](const char* name) {
             return dialog->findChild<QLabel*>(QLatin1String(name))->pixmap().size();
         };

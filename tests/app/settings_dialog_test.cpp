@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Settings dialog over the real profile file, and its browse button.
 #include <gtest/gtest.h>
 

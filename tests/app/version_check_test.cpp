@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The version check against a real HTTP server on 127.0.0.1: what the dialog shows, which
 // boxes come before it, what the status line says afterwards, and a check the user cancels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
@@ -172,15 +173,17 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
 }
 
 TEST_F(CliTest, HelpAndVersionAnswerAnywhereOnTheLine) {
+    const std::string version = "cfgwright-cli " CFGWRIGHT_VERSION
+                                "\nCopyright (C) 2026 Vandreth\n"
+                                "License GPL-2.0-or-later: GNU GPL version 2 or later\n";
     const struct {
         std::vector<std::string> arguments;
         std::string printed;
     } cases[] = {
         {{"--help"}, "cfgwright-cli [--defaults FILE] show"},
         {{"show", "-h"}, "cfgwright-cli [--defaults FILE] show"},
-        {{"--version"}, "cfgwright-cli " CFGWRIGHT_VERSION "\n"},
-        {{"--defaults", "absent.ini", "show", "--version"},
-         "cfgwright-cli " CFGWRIGHT_VERSION "\n"},
+        {{"--version"}, version},
+        {{"--defaults", "absent.ini", "show", "--version"}, version},
     };
     for (const auto& c : cases) {
         const CliRun run = Cli(c.arguments);

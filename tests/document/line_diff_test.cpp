@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a save would change in the file on disk, line by line.
 #include "document/line_diff.h"
 

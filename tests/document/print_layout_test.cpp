@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printed listing's pages: which entries each page shows, what each line says and where it
 // stands, in twips.
 #include "document/print_layout.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Edits a config with the real program, as a screen reader user does.
 
 Usage: edit_and_save.py PROGRAM DEFAULTS WORK

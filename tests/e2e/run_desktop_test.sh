@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Usage: run_desktop_test.sh SCRIPT PROGRAM DEFAULTS
 #
 # Runs the Python SCRIPT with PROGRAM DEFAULTS WORK as its arguments on a desktop of its own: an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed tree: `cmake --install` into a prefix of the test's own; the installed programs
 // run from there as a user's would, and the desktop files go through the validators that the
 // desktops' own tools use.
@@ -21,6 +22,7 @@ const std::string kApplicationsFile =
 const std::string kMetainfoFile = CFGWRIGHT_DATADIR "/metainfo/" CFGWRIGHT_APP_ID ".metainfo.xml";
 const std::string kIconFolder = CFGWRIGHT_DATADIR "/icons/hicolor/";
 const std::string kManFolder = CFGWRIGHT_MANDIR "/man1/";
+const std::string kDocFolder = CFGWRIGHT_DATADIR "/doc/cfgwright/";
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -35,6 +37,13 @@ protected:
 
     const TempDir m_prefix;
 };
+
+// The text of a gzip file.
+std::string Gunzipped(const fs::path& file) {
+    const ProgramRun run = RunProgram("gzip", {"-dc", file.string()}, file.parent_path());
+    EXPECT_EQ(run.status, 0) << file << "\n" << run.err;
+    return run.out;
+}
 
 // The width and height that a PNG file's header gives.
 std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file) {
@@ -62,8 +71,10 @@ TEST_F(InstallTest, EachFileLiesInItsPlaceAndNothingElseIsInstalled) {
         kMetainfoFile,
         kIconFolder + "48x48/apps/" CFGWRIGHT_APP_ID ".png",
         kIconFolder + "256x256/apps/" CFGWRIGHT_APP_ID ".png",
-        kManFolder + "cfgwright.1",
-        kManFolder + "cfgwright-cli.1",
+        kManFolder + "cfgwright.1.gz",
+        kManFolder + "cfgwright-cli.1.gz",
+        kDocFolder + "copyright",
+        kDocFolder + "changelog.gz",
     };
     std::set<std::string> installed;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_prefix.Path())) {
@@ -85,12 +96,15 @@ TEST_F(InstallTest, TheFilesHoldWhatTheirReadersExpect) {
     EXPECT_NE(ReadFile(Installed(kMetainfoFile)).find("version=\"" CFGWRIGHT_VERSION "\""),
               std::string::npos)
         << "the release is the project's version";
-    for (const char* page : {"cfgwright.1", "cfgwright-cli.1"}) {
+    for (const char* page : {"cfgwright.1.gz", "cfgwright-cli.1.gz"}) {
         EXPECT_NE(
-            ReadFile(Installed(kManFolder + page)).find("\"Cfgwright " CFGWRIGHT_VERSION "\""),
+            Gunzipped(Installed(kManFolder + page)).find("\"Cfgwright " CFGWRIGHT_VERSION "\""),
             std::string::npos)
             << page;
     }
+    EXPECT_TRUE(Gunzipped(Installed(kDocFolder + "changelog.gz"))
+                    .starts_with("cfgwright (" CFGWRIGHT_VERSION ") "))
+        << "the changelog's newest entry is this version";
     for (const std::uint32_t size : {48u, 256u}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_EQ(PngSize(Installed(kIconFolder + folder + "/apps/" CFGWRIGHT_APP_ID ".png")),
@@ -114,7 +128,7 @@ TEST_F(InstallTest, TheInstalledProgramsRunFromAnyFolder) {
         RunProgram(Installed(CFGWRIGHT_BINDIR "/cfgwright"), {"--version"}, elsewhere.Path(),
                    {"XDG_CONFIG_HOME=" + elsewhere.Path().string()});
     EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "Cfgwright " CFGWRIGHT_VERSION "\n");
+    EXPECT_TRUE(version.out.starts_with("Cfgwright " CFGWRIGHT_VERSION "\n")) << version.out;
 }
 
 // The version check's module is found in the installed module folder, not in the build.
@@ -131,14 +145,15 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsModule) {
 }
 
 TEST_F(InstallTest, DesktopEntryMetadataAndManualPagesPassTheirCheckers) {
+    const std::string groff = "gzip -dc \"$0\" | groff -man -ww -z";
     const struct {
         std::string program;
         std::vector<std::string> arguments;
     } checks[] = {
         {"desktop-file-validate", {Installed(kApplicationsFile)}},
         {"appstreamcli", {"validate", "--no-net", "--pedantic", Installed(kMetainfoFile)}},
-        {"groff", {"-man", "-ww", "-z", Installed(kManFolder + "cfgwright.1")}},
-        {"groff", {"-man", "-ww", "-z", Installed(kManFolder + "cfgwright-cli.1")}},
+        {"sh", {"-c", groff, Installed(kManFolder + "cfgwright.1.gz")}},
+        {"sh", {"-c", groff, Installed(kManFolder + "cfgwright-cli.1.gz")}},
     };
     for (const auto& check : checks) {
         const ProgramRun run = RunProgram(check.program, check.arguments, m_prefix.Path());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads the version check's HTTP module as cfgwright does, from the folder this probe lies in,
 // and prints the path of the module file that was loaded. Placed beside an installed cfgwright,
 // it shows where that program finds its module.

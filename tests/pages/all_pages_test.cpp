@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every registered page on its real form, over the shipped defaults: each setting loads from
 // the table into its control and stores back byte for byte, high-bit bytes included; every
 // control has a name for screen readers, and every mnemonic a letter of its own.

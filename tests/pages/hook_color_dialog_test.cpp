@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Hook Color dialog, shown modally and answered as a user would.
 #include "pages/hook_color_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A real document over a small defaults file in a folder of its own, the scripted platform,
 // and a page built in code that has a setting of every kind, a check, a browse and an Edit
 // button. Shared by the page tests.

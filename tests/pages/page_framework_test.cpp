@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page framework, through a page built in code with a setting of every kind.
 #include <gtest/gtest.h>
 

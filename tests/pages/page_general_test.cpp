@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The General page on its real form.
 #include "pages/page_general.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map Rotation page on its real form.
 #include "pages/page_map_rotation.h"
 

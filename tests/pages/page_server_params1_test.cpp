@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Server Params I page on its real form.
 #include "pages/page_server_params1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page sheet with the General page, a page that is not built yet, and a page built in code.
 #include "pages/property_sheet.h"
 

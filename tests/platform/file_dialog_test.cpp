@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File dialogs, shown for real over real folders and answered as a user would.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message boxes, shown for real and answered by a click or by Escape.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting real processes, the current directory, the status bar and the editor.
 #include <gtest/gtest.h>
 

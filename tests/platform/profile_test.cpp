@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile in the user's real QSettings file, under the tests' own XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
 

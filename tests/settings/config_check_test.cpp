@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The check of a config script against the pages' rules and the game's limits.
 #include "settings/config_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hook colour check and the chooser's colours.
 #include "settings/hook_color.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the help says of each setting, and the topics made from the descriptions.
 #include "settings/setting_help.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a described setting is read from the table, written back and checked.
 #include "settings/setting_rules.h"
 

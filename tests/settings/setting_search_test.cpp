@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding settings by label, variable or value, and telling which differ from the defaults.
 #include "settings/setting_search.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The descriptions of the pages' settings against the shipped defaults file, and against
 // themselves: every page, printing and search read them, so a slip here shows everywhere.
 #include "settings/setting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped skarrow.ini must produce a config that the original engine still executes: it
 // drops a script larger than its 8 KB buffer.
 #include <gtest/gtest.h>

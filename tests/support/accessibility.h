@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader and a keyboard user meet in a window: the names of its controls, as the
 // desktop's accessibility interface hands them on, and the mnemonics of its texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in for the game executable, for tests that start the server. Each run appends to the
 // file named by the environment variable CFGWRIGHT_FAKE_GAME_LOG, or to "fake_game.log" in its
 // working directory when that is not set:

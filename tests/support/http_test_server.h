@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small HTTP server on 127.0.0.1 for the tests of the version check. It answers each GET
 // by its path, closes connections without a word, or never answers, as the test tells it.
 // It runs in the test's thread: it serves while the code under test waits in an event loop.

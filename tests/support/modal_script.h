@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers real modal windows from inside their own event loops, as a user would: each step in
 // turn gets the next modal window that appears. Steps run from the event loop, so a step may
 // open a further modal window (an overwrite question) for the next step to answer. A modal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a printed PDF file back with the poppler tools: its page count, each page's lines of
 // text, and each word with its place on the paper.
 #pragma once

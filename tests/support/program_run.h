@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a program as a process, as a user's shell would, and gives back its exit status and
 // what it printed on stdout and stderr.
 #pragma once

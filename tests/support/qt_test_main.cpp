@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entry point of the widget tests: the offscreen platform, and a profile that lives in a
 // temporary XDG_CONFIG_HOME so that no test sees or changes the user's own settings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A platform whose message boxes and file dialogs are answered from a script. A box that the
 // script did not expect fails the test; everything shown or started is recorded.
 #pragma once

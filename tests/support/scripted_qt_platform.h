@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Qt platform with its modal dialogs scripted: message boxes and file dialogs are answered
 // by a ScriptedPlatform, everything else (the profile file, processes, the status bar, the
 // current directory) is the real thing.
