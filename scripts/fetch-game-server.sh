@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fetches the dedicated Quake II server that the tests run configs on: q2ded from Debian's
 # yamagi-quake2-core, in the contrib component. The package is unpacked into DEST, never
 # installed, and the system's package sources stay as they are: a private apt configuration

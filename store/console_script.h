@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A line of a Quake II console script cut into commands and words as the game's own command
 // parser cuts it, so that the config reader, the check and the script view read a hand-written
 // config exactly as the server runs it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hand-written configs, each run by the real dedicated server as it is, as cfgwright-cli writes
 // it back, and as it writes it after an edit: what the pages read is what the server runs, a
 // save changes nothing on the server, and an edit changes only the edited variable.

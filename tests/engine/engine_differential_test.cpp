@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small configs generated from the line forms the game's parser knows, run by the real
 // dedicated server and read by the config reader: for every variable of the table, the reader
 // holds the word the server holds, and the file a save writes runs the same on the server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real dedicated Quake II server, run on the configs a test writes. It runs in a network
 // namespace of its own, whose only interface is the loopback one and down, so that no config
 // ("setmaster", "public 1") can make it send a packet off this machine; and as an unprivileged
