@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/script_highlighter.h"
 #include "document/cfgwright_doc.h"
 #include "document/line_diff.h"
 #include "pages/latin1.h"
@@ -108,6 +109,7 @@ CScriptWindow::CScriptWindow(const CCfgwrightDoc& doc, QWidget* parent)
     setObjectName(QStringLiteral("CScriptWindow"));
     setWindowTitle(tr("Script"));
     m_pScript = MakeText(QStringLiteral("script"), m_pTabs);
+    new CScriptHighlighter(m_pScript->document());
     m_pChanges = MakeText(QStringLiteral("changesFromFile"), m_pTabs);
     m_pTabs->addTab(m_pScript, tr("&Script"));
     m_pTabs->addTab(m_pChanges, tr("&Changes from the File on Disk"));

@@ -75,6 +75,38 @@ void BM_ReadConfigLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadConfigLines)->RangeMultiplier(8)->Range(64, 32768)->Complexity(benchmark::oN);
 
+// A 32 KB config written by hand: comments after values, quoted numbers, commands in any case,
+// joined commands, flags, bare variables, engine variables and other commands that are kept.
+void BM_ReadHandWrittenConfig(benchmark::State& state) {
+    const std::string block =
+        "// ---- match settings ----\r\n"
+        "set hostname \"Frag Fest Railwarz\"   // name shown in the server browser\r\n"
+        "set timelimit \"15\" // game timelimit in minutes\r\n"
+        "Set fraglimit 30; SET maxclients 16\r\n"
+        "set motd_file \"motd/frag.txt\" s\r\n"
+        "set sv_gravity 800\r\n"
+        "set allow_download 1 // let players fetch maps\r\n"
+        "timelimit 20\r\n"
+        "alias next \"set fraglimit 60; set timelimit 25\"\r\n"
+        "exec mapcycle.cfg\r\n"
+        "set dmflags \"2580\" // weapons stay; set match_mode 1\r\n"
+        "\tset\tdeathmatch\t1\r\n";
+    std::string text;
+    while (text.size() < 32 * 1024) {
+        text += block;
+    }
+    const SettingsTable shipped = Shipped();
+    for (auto _ : state) {
+        SettingsTable table = shipped;
+        ConfigReading reading;
+        std::istringstream in(text);
+        ReadConfigText(in, table, &reading);
+        benchmark::DoNotOptimize(reading);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadHandWrittenConfig)->Unit(benchmark::kMicrosecond);
+
 // One value line of N bytes: long lines are read whole, in linear time.
 void BM_ReadConfigLongLine(benchmark::State& state) {
     const std::string text =

@@ -75,6 +75,12 @@ std::string RefusalProblem(const ConfigCommand& command, const SettingsTable& de
             return "the game takes only u or s after the value, so it sets nothing: a value with "
                    "blanks goes in double quotes";
         case CommandRefusal::kInfoValue:
+            // A flag makes a new variable only with such a value, but sets one that exists.
+            if (!command.existed) {
+                return "the game makes no variable with a flag and a \\, \" or ; in its name or "
+                       "value" +
+                       overrides;
+            }
             return "the game refuses a value with \\, \" or ; for this server information "
                    "variable and keeps the one before";
         case CommandRefusal::kNone:

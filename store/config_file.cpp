@@ -361,21 +361,13 @@ private:
         if (words.size() >= 2) {
             record.name = words[1].text;
         }
-        if (words.size() != 3 && words.size() != 4) {
-            record.refusal =
-                words.size() == 2 ? CommandRefusal::kSetNoValue : CommandRefusal::kSetUsage;
-            return false;
-        }
         const std::string& name = words[1].text;
         const std::string& value = words[2].text;
         if (words.size() == 4) {
-            if (words[3].text != "u" && words[3].text != "s") {
-                record.refusal = CommandRefusal::kSetFlag;
-                return false;
-            }
             // With a flag the game sets an existing variable whatever its value; a new one
             // with a name and a value that an info string can hold.
-            if (!Exists(name) && (!IsInfoValue(name) || !IsInfoValue(value))) {
+            record.existed = Exists(name);
+            if (!record.existed && (!IsInfoValue(name) || !IsInfoValue(value))) {
                 record.refusal = CommandRefusal::kInfoValue;
                 return false;
             }
@@ -483,16 +475,18 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
                 reading->commands.push_back(std::move(record));
             }
         }
-        if (reading == nullptr) {
-            continue;
-        }
         if (std::find(read.begin(), read.end(), true) == read.end()) {
-            reading->keptLines.emplace_back(written);
+            if (reading != nullptr) {
+                reading->keptLines.emplace_back(written);
+            }
             continue;
         }
+        // Each other command of the line goes on a line of its own, which the writer's own
+        // comments ("; // General") are not.
         for (std::size_t c = 0; c < commands.size(); ++c) {
             const std::string_view kept = Trimmed(commands[c].text);
-            if (!read[c] && !kept.empty()) {
+            if (!read[c] && !kept.empty() && !ReadWrittenComment(kept, table) &&
+                reading != nullptr) {
                 reading->keptLines.emplace_back(kept);
             }
         }

@@ -2,6 +2,7 @@
 #include "console_script.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -64,6 +65,27 @@ bool HasMacro(std::string_view text, std::size_t stop) {
     return false;
 }
 
+bool IsSet(std::string_view word) {
+    return word.size() == 3 && std::tolower(static_cast<unsigned char>(word[0])) == 's' &&
+           std::tolower(static_cast<unsigned char>(word[1])) == 'e' &&
+           std::tolower(static_cast<unsigned char>(word[2])) == 't';
+}
+
+// "set" takes a name, a value and an optional flag "u" or "s"; else it sets nothing.
+CommandRefusal SetRefusal(const std::vector<ScriptWord>& words) {
+    if (words.empty() || !IsSet(words[0].text) || words.size() == 3) {
+        return CommandRefusal::kNone;
+    }
+    if (words.size() == 2) {
+        return CommandRefusal::kSetNoValue;
+    }
+    if (words.size() == 4) {
+        return words[3].text == "u" || words[3].text == "s" ? CommandRefusal::kNone
+                                                            : CommandRefusal::kSetFlag;
+    }
+    return CommandRefusal::kSetUsage;
+}
+
 ScriptCommand ReadCommand(std::string_view text) {
     ScriptCommand command;
     command.text = text;
@@ -84,6 +106,8 @@ ScriptCommand ReadCommand(std::string_view text) {
         command.refusal = CommandRefusal::kUnmatchedQuote;
     } else if (HasMacro(run, command.commentAt)) {
         command.refusal = CommandRefusal::kMacro;
+    } else {
+        command.refusal = SetRefusal(command.words);
     }
     return command;
 }

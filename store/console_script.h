@@ -6,9 +6,10 @@
 // The game cuts a script into commands at each line end and at each ';' outside double quotes,
 // counting quotes from the start of each command (so also after "//"). A command of 1,024 bytes
 // or more is cut to its first 1,023. A command whose double quotes don't pair up is thrown away;
-// "$NAME" outside quotes is replaced by the value of the variable NAME. Words are cut at blanks
-// and at bytes 0x80-0xFF (the game reads them as signed characters); a '"' at the start of a
-// word runs it to the next '"', without escapes; "//" at the start of a word ends the command.
+// "$NAME" outside quotes is replaced by the value of the variable NAME; "set" takes exactly a
+// name, a value and an optional flag "u" or "s". Words are cut at blanks and at bytes 0x80-0xFF
+// (the game reads them as signed characters); a '"' at the start of a word runs it to the next
+// '"', without escapes; "//" at the start of a word ends the command.
 #pragma once
 
 #include <cstddef>

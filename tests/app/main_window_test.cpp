@@ -24,7 +24,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -327,6 +330,55 @@ TEST_F(MainWindowTest, AJumpLeavesAPageThatDoesNotValidateWhereItIs) {
     EXPECT_FALSE(frame->View()->GoToSetting("camera_pitch"));
     EXPECT_EQ(frame->View()->Sheet()->currentIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), maxclients);
+}
+
+// A config written by hand, with comments after its values and quoted numbers, shows on the
+// General page what the server runs, and the page can be left without a complaint.
+TEST_F(MainWindowTest, AHandWrittenConfigShowsWhatTheServerRuns) {
+    ConfigureGame();
+    const fs::path config = m_root / "hand.cfg";
+    WriteFile(config,
+              "set hostname \"Frag Fest Railwarz\"   // name shown in the server browser\r\n"
+              "set timelimit \"15\" // game timelimit in minutes\r\n"
+              "set maxclients \"16\" // max players\r\n"
+              "Set fraglimit 5\r\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Control<QLineEdit>(frame, "hostname")->text(), "Frag Fest Railwarz");
+    EXPECT_EQ(Control<QLineEdit>(frame, "timelimit")->text(), "15");
+    EXPECT_EQ(Control<QLineEdit>(frame, "maxclients")->text(), "16");
+    EXPECT_EQ(Control<QLineEdit>(frame, "fraglimit")->text(), "5");
+    // The strict message double fails the test on any message box the tab change brings up.
+    EXPECT_TRUE(frame->View()->GoToSetting("camera_pitch"));
+    EXPECT_EQ(frame->View()->Sheet()->currentIndex(), 1);
+}
+
+// The script window reads each line as the game does: comments grey, each command's first word
+// bold, and a command the game refuses underlined.
+TEST_F(MainWindowTest, TheScriptWindowMarksCommentsCommandsAndRefusedLines) {
+    ConfigureGame();
+    const fs::path config = m_root / "marked.cfg";
+    WriteFile(config, "set timelimit \"15\" // minutes\nset sv_maplist q2dm1 q2dm2\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    frame->Action(ID_VIEW_SCRIPT)->trigger();
+    QPlainTextEdit* script = frame->ScriptWindow()->Script();
+    auto formatAt = [&](const QString& line, const QString& part) {
+        const QTextBlock block = script->document()->find(line).block();
+        const int at = static_cast<int>(block.text().indexOf(part));
+        EXPECT_GE(at, 0) << line.toStdString();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.start <= at && at < range.start + range.length) {
+                return range.format;
+            }
+        }
+        return QTextCharFormat();
+    };
+    EXPECT_TRUE(formatAt("set timelimit 15 // minutes", "// minutes").fontItalic());
+    EXPECT_EQ(formatAt("set timelimit 15 // minutes", "set").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt("set timelimit 15 // minutes", "15").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt("set sv_maplist q2dm1 q2dm2", "q2dm2").underlineStyle(),
+              QTextCharFormat::WaveUnderline);
 }
 
 // A hand-made config keeps its other lines through a save; the script window shows what the

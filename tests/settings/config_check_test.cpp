@@ -41,7 +41,8 @@ TEST(ConfigCheckTest, FindsOneOfEachInLineOrder) {
         "set hostname \"a;b\"\n"                  // 21
         "set timelimit $fraglimit\n"              // 22
         "set motd_file x y z\n"                   // 23
-        "set fraglimit 5 x\n";                    // 24
+        "set fraglimit 5 x\n"                     // 24
+        "set camera_pitch \"a;b\" s\n";           // 25
     const struct {
         std::size_t line;
         const char* name;
@@ -70,6 +71,7 @@ TEST(ConfigCheckTest, FindsOneOfEachInLineOrder) {
         {22, "timelimit", "overrides the value the page shows"},
         {23, "motd_file", "takes a name, one value"},
         {24, "fraglimit", "only u or s"},
+        {25, "camera_pitch", "overrides the value the page shows"},
     };
     const std::vector<ConfigFinding> findings = CheckConfigText(script, ShippedDefaults());
     ASSERT_EQ(findings.size(), std::size(expected));

@@ -370,7 +370,8 @@ TEST(ConfigKeptLinesTest, AJoinedLineKeepsEachOtherCommandOnce) {
     SettingsTable table = ReaderTable();
     const ConfigReading reading = ReadKept(
         "set timelimit 20; set maxclients 12\n"
-        "exec a.cfg ;set timelimit 25 // note; set x 1;;\n",
+        "exec a.cfg ;set timelimit 25 // note; set x 1;;\n"
+        "set match_mode 1; // General\n",
         table);
     EXPECT_EQ(reading.keptLines,
               (std::vector<std::string>{"set maxclients 12", "exec a.cfg", "set x 1"}));
