@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli.h"
 
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "settings/config_check.h"
+#include "settings/server_compare.h"
 #include "settings/setting_rules.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/defaults_file.h"
+#include "store/server_console.h"
+#include "store/server_protocol.h"
 #include "store/text_lines.h"
 
 namespace {
@@ -30,13 +34,26 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli [--defaults FILE] check CONFIG...\n"
     "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
     "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
+    "  cfgwright-cli status ADDRESS\n"
+    "      Asks the server at ADDRESS (host[:port], port 27910 by default) for its status and\n"
+    "      prints its information and its players.\n"
+    "  cfgwright-cli rcon [--password-file FILE] ADDRESS COMMAND...\n"
+    "      Runs COMMAND (its words joined by blanks) on the server's remote console and prints\n"
+    "      the answer. The password is the first line of FILE, else the environment variable\n"
+    "      RCON_PASSWORD; it travels to the server in clear text.\n"
+    "  cfgwright-cli [--defaults FILE] diff-server [--password-file FILE] ADDRESS CONFIG\n"
+    "      Reads CONFIG over the defaults, reads the server's variables over its remote console\n"
+    "      and prints each setting that the server holds otherwise: TAB: LABEL (NAME): server\n"
+    "      \"VALUE\", config \"VALUE\".\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
     "this program, then in its installed data folder (../share/cfgwright/ from this\n"
     "program's folder in the usual layout).\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
-    "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read.\n";
+    "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
+    "status, rcon, diff-server: 0 answered (diff-server: no differences), 1 differences,\n"
+    "2 wrong usage, a file that can't be read or a server that does not answer.\n";
 
 struct Options {
     std::optional<std::filesystem::path> defaults;
@@ -45,6 +62,9 @@ struct Options {
     std::optional<std::filesystem::path> output;
     std::vector<std::pair<std::string, std::string>> sets;
     std::string header = kDefaultHeaderText;
+    std::string address;             // status, rcon, diff-server
+    std::vector<std::string> words;  // rcon: the command
+    std::optional<std::filesystem::path> passwordFile;
 };
 
 class UsageError {
@@ -107,10 +127,136 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         if (!options.output) {
             throw UsageError("write needs an output file");
         }
+    } else if (options.command == "status" || options.command == "rcon" ||
+               options.command == "diff-server") {
+        std::vector<std::string> operands;
+        for (; i < arguments.size(); ++i) {
+            const std::string& argument = arguments[i];
+            if (argument == "--password-file" && options.command != "status" && operands.empty()) {
+                options.passwordFile = value(argument);
+            } else if (argument.starts_with("--") && operands.empty()) {
+                throw UsageError("unknown option for " + options.command + ": " + argument);
+            } else {
+                operands.push_back(argument);
+            }
+        }
+        const std::size_t needed = options.command == "status" ? 1 : 2;
+        if (operands.size() < needed || (options.command != "rcon" && operands.size() > needed)) {
+            throw UsageError(options.command + (options.command == "status" ? " takes one ADDRESS"
+                                                : options.command == "rcon"
+                                                    ? " needs an ADDRESS and a COMMAND"
+                                                    : " takes an ADDRESS and a CONFIG"));
+        }
+        options.address = operands.front();
+        if (options.command == "diff-server") {
+            options.configs.emplace_back(operands[1]);
+        } else {
+            options.words.assign(operands.begin() + 1, operands.end());
+        }
     } else {
         throw UsageError("unknown command: " + options.command);
     }
     return options;
+}
+
+// The server address of the options; an error on `err` when it is none.
+std::optional<ServerAddress> Address(const Options& options, std::ostream& err) {
+    const std::optional<ServerAddress> address = ParseServerAddress(options.address);
+    if (!address) {
+        err << "cfgwright-cli: \"" << options.address << "\" is no server address (host[:port])\n";
+    }
+    return address;
+}
+
+// The password of the file or the environment; nothing when the file can't be read.
+std::optional<std::string> Password(const Options& options, const CliEnvironment& environment,
+                                    std::ostream& err) {
+    if (!options.passwordFile) {
+        return environment.rconPassword;
+    }
+    const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
+    if (!text) {
+        err << "cfgwright-cli: cannot read password file " << options.passwordFile->string()
+            << "\n";
+        return std::nullopt;
+    }
+    return text->substr(0, text->find_first_of("\r\n"));
+}
+
+// Whether the server answered; its error on `err` when not.
+bool Answered(const ServerAnswer& answer, std::ostream& err) {
+    if (!answer) {
+        err << "cfgwright-cli: " << answer.error << "\n";
+    }
+    return static_cast<bool>(answer);
+}
+
+int ServerStatusCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::optional<ServerAddress> address = Address(options, err);
+    if (!address) {
+        return kExitUsage;
+    }
+    const ServerAnswer answer = AskStatus(*address);
+    if (!Answered(answer, err)) {
+        return kExitUsage;
+    }
+    const ServerStatus status = ParseServerStatus(answer.text);
+    for (const auto& [key, value] : status.info) {
+        out << key << '\t' << value << '\n';
+    }
+    out << "players\t" << status.players.size() << '\n';
+    for (const ServerPlayer& player : status.players) {
+        out << player.score << '\t' << player.ping << '\t' << player.name << '\n';
+    }
+    return out ? kExitOk : kExitUsage;
+}
+
+int RconCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
+                std::ostream& err) {
+    const std::optional<ServerAddress> address = Address(options, err);
+    const std::optional<std::string> password = Password(options, environment, err);
+    if (!address || !password) {
+        return kExitUsage;
+    }
+    std::string command;
+    for (const std::string& word : options.words) {
+        command += (command.empty() ? "" : " ") + word;
+    }
+    const ServerAnswer answer = AskConsole(*address, *password, command);
+    if (!Answered(answer, err)) {
+        return kExitUsage;
+    }
+    out << answer.text;
+    return out ? kExitOk : kExitUsage;
+}
+
+int DiffServerCommand(const Options& options, const CliEnvironment& environment,
+                      SettingsTable& table, std::ostream& out, std::ostream& err) {
+    if (ReadConfigFile(options.configs.front(), table) != 0) {
+        err << "cfgwright-cli: cannot read config file " << options.configs.front().string()
+            << "\n";
+        return kExitUsage;
+    }
+    const std::optional<ServerAddress> address = Address(options, err);
+    const std::optional<std::string> password = Password(options, environment, err);
+    if (!address || !password) {
+        return kExitUsage;
+    }
+    std::map<std::string, std::string> values;
+    if (!Answered(AskVariables(*address, *password, values), err)) {
+        return kExitUsage;
+    }
+    const std::vector<ServerDifference> differences = CompareWithServer(table, values);
+    for (const ServerDifference& difference : differences) {
+        out << difference.page->caption << ": " << difference.setting->label << " ("
+            << difference.setting->name << "): server "
+            << (difference.missing ? std::string("(not set)") : '"' + difference.onServer + '"')
+            << ", config \"" << difference.inDocument << "\"\n";
+    }
+    if (!out) {
+        return kExitUsage;
+    }
+    return differences.empty() ? kExitOk : kExitFileError;
 }
 
 // Each config over the defaults alone; every finding on a line of its own.
@@ -157,6 +303,12 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         err << "cfgwright-cli: " << error.Message() << "\n\n" << kUsage;
         return kExitUsage;
     }
+    if (options.command == "status") {
+        return ServerStatusCommand(options, out, err);
+    }
+    if (options.command == "rcon") {
+        return RconCommand(options, environment, out, err);
+    }
 
     const std::filesystem::path defaultsFile =
         options.defaults
@@ -167,10 +319,14 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     if (loaded != LoadResult::kOk) {
         err << "cfgwright-cli: " << DefaultsErrorText(loaded, defaultsFile) << " ("
             << defaultsFile.string() << ")\n";
-        return options.command == "check" ? kExitUsage : kExitFileError;
+        return options.command == "check" || options.command == "diff-server" ? kExitUsage
+                                                                              : kExitFileError;
     }
     if (options.command == "check") {
         return CheckConfigs(options, table, out, err);
+    }
+    if (options.command == "diff-server") {
+        return DiffServerCommand(options, environment, table, out, err);
     }
     ConfigReading reading;
     for (const std::filesystem::path& config : options.configs) {

@@ -10,6 +10,7 @@
 struct CliEnvironment {
     std::filesystem::path startupDirectory;     // where skarrow.ini is looked up first
     std::filesystem::path executableDirectory;  // where it is looked up next
+    std::string rconPassword = {};              // the environment's RCON_PASSWORD
 };
 
 // Exit statuses of the tool.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,7 +38,9 @@ std::filesystem::path ExecutableDirectory(const char* argv0) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::error_code error;
+    const char* password = std::getenv("RCON_PASSWORD");
     CliEnvironment environment{std::filesystem::current_path(error),
-                               ExecutableDirectory(argc > 0 ? argv[0] : "")};
+                               ExecutableDirectory(argc > 0 ? argv[0] : ""),
+                               password != nullptr ? password : ""};
     return RunCli(arguments, environment, std::cout, std::cerr);
 }

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "server_console.h"
+
+namespace {
+
+ServerAnswer Exchange(const ServerAddress& address, const std::string& packet,
+                      const UdpExchangeOptions& options, const std::atomic<bool>* cancel) {
+    const UdpExchangeResult result = ExchangePackets(address, packet, options, cancel);
+    ServerAnswer answer;
+    answer.roundTrip = result.roundTrip;
+    answer.cancelled = result.cancelled;
+    if (!result.error.empty()) {
+        answer.error = result.error;
+    } else if (result.cancelled) {
+        answer.error = "Cancelled.";
+    } else if (result.timedOut) {
+        answer.error = FormatServerAddress(address) + " does not answer.";
+    }
+    for (const std::string& packet : result.packets) {
+        answer.text += AnswerText(packet).value_or("");
+    }
+    return answer;
+}
+
+}  // namespace
+
+ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& options,
+                       const std::atomic<bool>* cancel) {
+    return Exchange(address, OutOfBandPacket("status"), options, cancel);
+}
+
+ServerAnswer AskConsole(const ServerAddress& address, const std::string& password,
+                        const std::string& command, const UdpExchangeOptions& options,
+                        const std::atomic<bool>* cancel) {
+    const RconPacket packet = MakeRconPacket(password, command);
+    if (!packet.problem.empty()) {
+        ServerAnswer answer;
+        answer.error = packet.problem;
+        return answer;
+    }
+    ServerAnswer answer = Exchange(address, packet.packet, options, cancel);
+    if (answer && IsBadPassword(answer.text)) {
+        answer.badPassword = true;
+        answer.error = "The server refused the password (Bad rcon_password.).";
+    }
+    return answer;
+}
+
+ServerAnswer AskVariables(const ServerAddress& address, const std::string& password,
+                          std::map<std::string, std::string>& values, UdpExchangeOptions options,
+                          const std::atomic<bool>* cancel) {
+    options.complete = [](const std::vector<std::string>& packets) {
+        const std::string_view last = packets.back();
+        const std::size_t end = last.find_last_not_of('\n');
+        const std::size_t start = last.rfind('\n', end);
+        const std::string_view line =
+            last.substr(start == std::string_view::npos ? 0 : start + 1, end - start);
+        return line.ends_with(" cvars") || IsBadPassword(AnswerText(last).value_or(""));
+    };
+    ServerAnswer answer = AskConsole(address, password, "cvarlist", options, cancel);
+    if (answer) {
+        values = ParseCvarList(answer.text);
+    }
+    return answer;
+}
+
+std::string PushResult::Describe() const {
+    switch (outcome) {
+        case PushOutcome::kSet:
+            return "set";
+        case PushOutcome::kLatched:
+            return "will be changed for next game: a map change is needed";
+        case PushOutcome::kWriteProtected:
+            return "write protected: the server keeps its value";
+        case PushOutcome::kRefused:
+            break;
+    }
+    return "refused: " + answer;
+}
+
+PushResult PushValue(const ServerAddress& address, const std::string& password,
+                     const std::string& name, const std::string& word,
+                     const UdpExchangeOptions& options, const std::atomic<bool>* cancel) {
+    PushResult result{name, PushOutcome::kRefused, RconValueProblem(word)};
+    if (!result.answer.empty()) {
+        return result;
+    }
+    // The answer to a "set" fits one packet; one that succeeds is empty.
+    UdpExchangeOptions single = options;
+    single.complete = [](const std::vector<std::string>&) { return true; };
+    const ServerAnswer answer =
+        AskConsole(address, password, "set " + name + " " + word, single, cancel);
+    if (!answer) {
+        result.answer = answer.error;
+        return result;
+    }
+    result.answer = answer.text;
+    while (!result.answer.empty() && result.answer.back() == '\n') {
+        result.answer.pop_back();
+    }
+    result.outcome = ClassifySetAnswer(name, answer.text);
+    return result;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A running server's status and remote console, over UDP: the questions of the Server menu and
+// of cfgwright-cli status, rcon and diff-server. Blocking; each wait has a time-out and can be
+// cancelled.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server_protocol.h"
+#include "udp_exchange.h"
+
+struct ServerAnswer {
+    std::string text;   // the answer's packets' texts, joined
+    std::string error;  // why there is no answer; empty when the server answered
+    bool badPassword = false;
+    bool cancelled = false;
+    std::chrono::milliseconds roundTrip{};
+    explicit operator bool() const { return error.empty(); }
+};
+
+ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& options = {},
+                       const std::atomic<bool>* cancel = nullptr);
+ServerAnswer AskConsole(const ServerAddress& address, const std::string& password,
+                        const std::string& command, const UdpExchangeOptions& options = {},
+                        const std::atomic<bool>* cancel = nullptr);
+
+// The server's variables, read with one "cvarlist" over its console, whose answer ends with the
+// line "N cvars".
+ServerAnswer AskVariables(const ServerAddress& address, const std::string& password,
+                          std::map<std::string, std::string>& values,
+                          UdpExchangeOptions options = {},
+                          const std::atomic<bool>* cancel = nullptr);
+
+// What sending "set NAME WORD" to the server's console did.
+struct PushResult {
+    std::string name;
+    PushOutcome outcome = PushOutcome::kRefused;
+    std::string answer;  // the server's words, or why nothing was sent
+    // "set", "latched: a map change is needed", "write protected", or the refusal.
+    std::string Describe() const;
+};
+PushResult PushValue(const ServerAddress& address, const std::string& password,
+                     const std::string& name, const std::string& word,
+                     const UdpExchangeOptions& options = {},
+                     const std::atomic<bool>* cancel = nullptr);
