@@ -8,19 +8,27 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <sstream>
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
 #include "app/changed_settings_window.h"
 #include "app/check_window.h"
+#include "app/connect_dialog.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
 #include "app/script_window.h"
+#include "app/server_compare_window.h"
+#include "app/server_console_window.h"
+#include "app/server_status_window.h"
 #include "pages/property_sheet.h"
 #include "platform/qt_platform.h"
 #include "settings/setting_help.h"
@@ -164,6 +172,13 @@ void CMainFrame::CreateMenus() {
     view->addAction(command(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
     view->addAction(command(ID_VIEW_CHECK, [this] { ShowCheck(); }));
 
+    QMenu* server = menuBar()->addMenu(tr("&Server"));
+    server->addAction(command(ID_SERVER_CONNECT, [this] { ConnectToServer(); }));
+    server->addSeparator();
+    server->addAction(command(ID_SERVER_STATUS, [this] { ShowServerStatus(); }));
+    server->addAction(command(ID_SERVER_CONSOLE, [this] { ShowServerConsole(); }));
+    server->addAction(command(ID_SERVER_COMPARE, [this] { ShowServerCompare(); }));
+
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
     help->addAction(command(ID_HELP_SERVER_SETTINGS, [this] { ShowHelp(kServerSettingsTopic); }));
@@ -208,14 +223,18 @@ void CMainFrame::CreateToolBar() {
         {ID_CONTEXT_HELP, "context_help"},
         {ID_HELP_SERVER_SETTINGS, "server_help"},
         {ID_RUN_QUAKE2, "run"},
+        {ID_SERVER_STATUS, nullptr},
     };
     for (const auto& button : buttons) {
         QAction* action = Action(button.id);
         // Qt adds the "@2x" image by itself on high-density screens.
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon))));
+        action->setIcon(
+            button.icon != nullptr
+                ? QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon)))
+                : style()->standardIcon(QStyle::SP_DriveNetIcon));
         m_pToolBar->addAction(action);
         if (button.id == ID_RESET_DEFAULTS || button.id == ID_FILE_PRINT ||
-            button.id == ID_CONTEXT_HELP) {
+            button.id == ID_CONTEXT_HELP || button.id == ID_RUN_QUAKE2) {
             m_pToolBar->addSeparator();
         }
     }
@@ -323,6 +342,85 @@ void CMainFrame::ShowChangedSettings() {
         m_pChangedSettings = new CChangedSettingsWindow(*m_pView, this);
     }
     ShowFresh(m_pChangedSettings, [this] { m_pChangedSettings->Refresh(); });
+}
+
+bool CMainFrame::ConnectToServer() {
+    QtPlatform& platform = m_app.GetPlatform();
+    // Recent addresses, newest first, and the local server that Run Quake2 starts.
+    std::vector<std::string> recent;
+    std::istringstream stored(platform.GetProfileString(kSettingsSection, "RecentServers", ""));
+    for (std::string address; stored >> address;) {
+        recent.push_back(address);
+    }
+    const std::string local = FormatServerAddress({"localhost", kDefaultServerPort});
+    if (std::find(recent.begin(), recent.end(), local) == recent.end()) {
+        recent.push_back(local);
+    }
+    if (m_bConnected) {
+        std::erase(recent, FormatServerAddress(m_server.address));
+        recent.insert(recent.begin(), FormatServerAddress(m_server.address));
+    }
+    std::string password = m_bConnected ? m_server.password : std::string();
+    if (!m_bConnected) {
+        m_doc.GetSettingString("rcon_password", password, StringForm::Quoted);
+        if (password == "none") {
+            password.clear();
+        }
+    }
+    CConnectDialog dialog(recent, password, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    m_server = *dialog.Connection();
+    m_bConnected = true;
+    const std::string chosen = FormatServerAddress(m_server.address);
+    std::erase(recent, chosen);
+    std::erase(recent, local);
+    recent.insert(recent.begin(), chosen);
+    recent.resize(std::min<std::size_t>(recent.size(), 8));
+    std::string joined;
+    for (const std::string& address : recent) {
+        joined += (joined.empty() ? "" : " ") + address;
+    }
+    platform.WriteProfileString(kSettingsSection, "RecentServers", joined);
+    // Open windows go on with the new server.
+    for (QWidget* window : std::initializer_list<QWidget*>{m_pServerStatus, m_pServerCompare}) {
+        if (window != nullptr && window->isVisible()) {
+            window->hide();
+            window->show();
+        }
+    }
+    return true;
+}
+
+// A window of the Server menu, made at its first use; null while no server is chosen.
+template <typename Window, typename... Arguments>
+Window* CMainFrame::ServerWindow(Window*& window, Arguments&... arguments) {
+    if (!m_bConnected && !ConnectToServer()) {
+        return nullptr;
+    }
+    if (window == nullptr) {
+        window = new Window(m_server, arguments..., this);
+    }
+    return window;
+}
+
+void CMainFrame::ShowServerStatus() {
+    if (ServerWindow(m_pServerStatus) != nullptr) {
+        ShowFresh(m_pServerStatus, [] {});
+    }
+}
+
+void CMainFrame::ShowServerConsole() {
+    if (ServerWindow(m_pServerConsole) != nullptr) {
+        ShowFresh(m_pServerConsole, [] {});
+    }
+}
+
+void CMainFrame::ShowServerCompare() {
+    if (ServerWindow(m_pServerCompare, *m_pView) != nullptr) {
+        ShowFresh(m_pServerCompare, [this] { m_pServerCompare->Compare(); });
+    }
 }
 
 void CMainFrame::ShowScript() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/commands.h"
+#include "app/server_connection.h"
 #include "document/cfgwright_doc.h"
 
 class CCfgwrightApp;
@@ -18,6 +19,9 @@ class CCfgwrightView;
 class CChangedSettingsWindow;
 class CCheckWindow;
 class CScriptWindow;
+class CServerCompareWindow;
+class CServerConsoleWindow;
+class CServerStatusWindow;
 class CFindBox;
 class CHelpWindow;
 class CListingPrinter;
@@ -49,6 +53,16 @@ public:
     void ShowScript();
     CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
     void ShowCheck();
+    // The Server menu: the server it talks to, once Connect to Server chose one, and its
+    // windows, null until first opened. Each window asks for a server first when none is chosen.
+    bool ConnectToServer();
+    const CServerConnection* ServerConnection() const { return m_bConnected ? &m_server : nullptr; }
+    CServerStatusWindow* ServerStatusWindow() const { return m_pServerStatus; }
+    CServerConsoleWindow* ServerConsoleWindow() const { return m_pServerConsole; }
+    CServerCompareWindow* ServerCompareWindow() const { return m_pServerCompare; }
+    void ShowServerStatus();
+    void ShowServerConsole();
+    void ShowServerCompare();
     // The script a save would write now, edits not yet stored included.
     std::string CurrentScript() const;
     // The printer that Print, Print Preview and Print Setup share.
@@ -73,6 +87,8 @@ private:
     void SaveSize();
     void UpdateRecentFiles();
     void UpdateLockPanes();
+    template <typename Window, typename... Arguments>
+    Window* ServerWindow(Window*& window, Arguments&... arguments);
 
     CCfgwrightApp& m_app;
     CCfgwrightDoc& m_doc;
@@ -92,4 +108,9 @@ private:
     CChangedSettingsWindow* m_pChangedSettings = nullptr;
     CScriptWindow* m_pScriptWindow = nullptr;
     CCheckWindow* m_pCheckWindow = nullptr;
+    CServerConnection m_server;  // the password stays in memory only
+    bool m_bConnected = false;
+    CServerStatusWindow* m_pServerStatus = nullptr;
+    CServerConsoleWindow* m_pServerConsole = nullptr;
+    CServerCompareWindow* m_pServerCompare = nullptr;
 };

@@ -7,8 +7,20 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <iostream>
+
+#ifdef CFGWRIGHT_PRIVATE_NETWORK
+#include "support/private_network.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef CFGWRIGHT_PRIVATE_NETWORK
+    // The game servers that these tests start share the program's own network.
+    if (!EnterPrivateNetwork()) {
+        std::cerr << "No network namespace of its own could be made: every test that runs the "
+                     "game server fails.\n";
+    }
+#endif
     QTemporaryDir configHome;
     if (!configHome.isValid()) {
         return 1;

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "app/connect_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CConnectDialog::CConnectDialog(const std::vector<std::string>& recentAddresses,
+                               const std::string& password, QWidget* parent)
+    : QDialog(parent),
+      m_pAddress(new QComboBox(this)),
+      m_pPassword(new QLineEdit(this)),
+      m_pProblem(new QLabel(this)) {
+    setObjectName(QStringLiteral("CConnectDialog"));
+    setWindowTitle(tr("Connect to Server"));
+    m_pAddress->setObjectName(QStringLiteral("address"));
+    m_pAddress->setEditable(true);
+    m_pAddress->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& address : recentAddresses) {
+        m_pAddress->addItem(QString::fromStdString(address));
+    }
+    m_pPassword->setObjectName(QStringLiteral("password"));
+    m_pPassword->setEchoMode(QLineEdit::Password);
+    m_pPassword->setText(QString::fromLatin1(password.c_str()));
+    m_pProblem->setObjectName(QStringLiteral("problem"));
+    m_pProblem->setWordWrap(true);
+    auto* addressLabel = new QLabel(tr("&Address (host:port):"), this);
+    addressLabel->setBuddy(m_pAddress);
+    auto* passwordLabel = new QLabel(tr("Remote console &password:"), this);
+    passwordLabel->setBuddy(m_pPassword);
+    auto* help = new QLabel(
+        tr("The status needs no password. The remote console sends its password to the server "
+           "in clear text: use it on networks you trust. Cfgwright keeps the password in "
+           "memory only."),
+        this);
+    help->setWordWrap(true);
+    auto* form = new QFormLayout;
+    form->addRow(addressLabel, m_pAddress);
+    form->addRow(passwordLabel, m_pPassword);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CConnectDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CConnectDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(help);
+    layout->addWidget(m_pProblem);
+    layout->addWidget(buttons);
+}
+
+std::optional<CServerConnection> CConnectDialog::Connection() const {
+    const std::optional<ServerAddress> address =
+        ParseServerAddress(m_pAddress->currentText().trimmed().toStdString());
+    if (!address) {
+        return std::nullopt;
+    }
+    return CServerConnection{*address, m_pPassword->text().toLatin1().toStdString()};
+}
+
+void CConnectDialog::accept() {
+    if (!Connection()) {
+        m_pProblem->setText(tr("\"%1\" is no server address: give a host name or address, and "
+                               "a port after a colon when it is not 27910.")
+                                .arg(m_pAddress->currentText()));
+        m_pAddress->setFocus();
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Server > Compare with Server: every setting the server holds otherwise than the document (tab,
+// label, value on the server, value in the document), from one "cvarlist" over the remote
+// console; double-click opens the setting. Push Selected to Server sends "set NAME VALUE" for the
+// checked ones and tells, each, what the server did. A compare never changes the document.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "app/server_connection.h"
+#include "settings/server_compare.h"
+
+class CCfgwrightView;
+class CServerTask;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class CServerCompareWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    CServerCompareWindow(const CServerConnection& connection, CCfgwrightView& view,
+                         QWidget* parent);
+
+    QLabel* State() const { return m_pState; }
+    QTreeWidget* List() const { return m_pList; }
+    QPushButton* PushButton() const { return m_pPush; }
+    // Reads the server's variables and lists the differences.
+    void Compare();
+    // Sends the checked settings' values to the server.
+    void PushSelected();
+
+private:
+    void Busy(bool busy);
+
+    const CServerConnection& m_connection;
+    CCfgwrightView& m_view;
+    CServerTask* m_pTask = nullptr;
+    QLabel* m_pState = nullptr;
+    QTreeWidget* m_pList = nullptr;
+    QPushButton* m_pCompare = nullptr;
+    QPushButton* m_pPush = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    std::vector<ServerDifference> m_differences;  // as the list shows them
+};
