@@ -26,7 +26,7 @@ constexpr std::string_view kMapDefaults =
 
 constexpr const char* kEmptyMapFileMessage = "Map File must be specified!";
 
-class MapRotationPageTest : public PageFixture {
+class MapRotationPageTest : public PageTest<CPage10> {
 protected:
     MapRotationPageTest() { UseDefaults(kMapDefaults); }
 
@@ -37,11 +37,6 @@ protected:
     }
     void Open() { Open(m_page, m_doc); }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
     // The lines of the config file that a save writes now.
     std::vector<std::string> SavedLines() {
         const std::filesystem::path file = m_dir / "server.cfg";
@@ -54,8 +49,6 @@ protected:
         }
         return lines;
     }
-
-    CPage10 m_page{m_platform, m_directories};
 };
 
 TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
