@@ -30,12 +30,13 @@ class MapRotationPageTest : public PageTest<CPage10> {
 protected:
     MapRotationPageTest() { UseDefaults(kMapDefaults); }
 
+    // A second page on the same document, opened as the sheet opens it.
+    using PageTest::Open;
     static void Open(CPage10& page, CCfgwrightDoc& doc) {
         page.AttachDocument(&doc);
         page.show();
         ASSERT_TRUE(page.IsInitialized());
     }
-    void Open() { Open(m_page, m_doc); }
 
     // The lines of the config file that a save writes now.
     std::vector<std::string> SavedLines() {
