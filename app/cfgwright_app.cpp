@@ -16,6 +16,7 @@
 #include "app/settings_dialog.h"
 #include "app/version_check_dialog.h"
 #include "app/version_fetcher.h"
+#include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
 
 // The icons and help texts live in the application library; whoever starts the application
@@ -104,11 +105,10 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     m_directories.StartupDirectory = startup.string();
 
     m_directories.GameExecutable = ReadGameExecutable(m_platform);
-    const std::string gameDirectory =
-        m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
+    const std::string gameDirectory = ReadProfileText(m_platform, kProfileQuake2Dir);
     if (!gameDirectory.empty()) {
         m_directories.SetGameDirectory(gameDirectory);
-        m_bAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
+        m_bAutoload = ReadProfileNumber(m_platform, kProfileAutoload);
     } else {
         m_platform.ShowMessage("Program settings not set! Please set them....",
                                Mb::Ok | Mb::IconExclamation, "Cfgwright");

@@ -13,6 +13,7 @@
 #include "pages/latin1.h"
 #include "pages/page_registry.h"
 #include "pages/property_sheet.h"
+#include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
 #include "settings/setting_search.h"
 
@@ -84,8 +85,8 @@ void CCfgwrightView::OnInitialUpdate() {
 
     if (m_app.m_bAutoload == 1) {
         m_app.m_bAutoload = 0;
-        const std::string lastEdited = platform.GetProfileString(
-            kSettingsSection, "LastEdited", directories.ModDirectory + "SinglePlayer.cfg");
+        const std::string lastEdited = ReadProfileText(
+            platform, kProfileLastEdited, directories.ModDirectory + "SinglePlayer.cfg");
         m_doc.LoadLastEdited(lastEdited);
         m_pages.front()->SyncWithDocument(SyncDirection::Load);
     }

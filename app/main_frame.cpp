@@ -30,6 +30,7 @@
 #include "app/server_console_window.h"
 #include "app/server_status_window.h"
 #include "pages/property_sheet.h"
+#include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
 #include "settings/setting_help.h"
 
@@ -86,8 +87,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     setCentralWidget(m_pView);
     connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
     m_doc.AddObserver(this);
-    const bool highlight =
-        m_app.GetPlatform().GetProfileInt(kSettingsSection, "HighlightChanged", 1) != 0;
+    const bool highlight = ReadProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged) != 0;
     Action(ID_VIEW_HIGHLIGHT_CHANGED)->setChecked(highlight);
     m_pView->SetHighlight(highlight);
     m_pView->OnInitialUpdate();
@@ -164,7 +164,7 @@ void CMainFrame::CreateMenus() {
     Action(ID_FIND_SETTING)->setShortcut(QKeySequence::Find);
     QAction* highlight = command(ID_VIEW_HIGHLIGHT_CHANGED, [this](bool on) {
         m_pView->SetHighlight(on);
-        m_app.GetPlatform().WriteProfileInt(kSettingsSection, "HighlightChanged", on ? 1 : 0);
+        WriteProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged, on ? 1 : 0);
     });
     highlight->setCheckable(true);
     view->addAction(highlight);
@@ -283,9 +283,8 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::RestoreSize() {
     QtPlatform& platform = m_app.GetPlatform();
-    if (platform.GetProfileInt(kSettingsSection, "Height", 0) != 0) {
-        m_savedOuterSize = QSize(platform.GetProfileInt(kSettingsSection, "Width", 600),
-                                 platform.GetProfileInt(kSettingsSection, "Height", 500));
+    if (const int height = ReadProfileNumber(platform, kProfileHeight); height != 0) {
+        m_savedOuterSize = QSize(ReadProfileNumber(platform, kProfileWidth), height);
         resize(m_savedOuterSize);
     } else {
         // The first start: wide enough for most of the tabs, tall enough for every page.
@@ -312,10 +311,10 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::SaveSize() {
     QtPlatform& platform = m_app.GetPlatform();
     const QRect outer = frameGeometry();
-    platform.WriteProfileInt(kSettingsSection, "StartX", outer.left());
-    platform.WriteProfileInt(kSettingsSection, "StartY", outer.top());
-    platform.WriteProfileInt(kSettingsSection, "Height", outer.height());
-    platform.WriteProfileInt(kSettingsSection, "Width", outer.width());
+    WriteProfileNumber(platform, kProfileStartX, outer.left());
+    WriteProfileNumber(platform, kProfileStartY, outer.top());
+    WriteProfileNumber(platform, kProfileHeight, outer.height());
+    WriteProfileNumber(platform, kProfileWidth, outer.width());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

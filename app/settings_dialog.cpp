@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/directories.h"
+#include "platform/profile_keys.h"
 #include "store/constants.h"
 #include "store/server_command.h"
 #include "ui_settings_dialog.h"
@@ -20,17 +21,41 @@ ExecutablePath SplitExecutablePath(std::string_view fullPath, char separator) {
             std::string(fullPath.substr(last + 1))};
 }
 
+namespace {
+
+// The dialog's fields and the profile keys they are kept under, in the order they are written.
+struct ProfileField {
+    const ProfileKey& key;
+    std::string CSettingsDialog::*text = nullptr;  // a Text key's field
+    int CSettingsDialog::*number = nullptr;        // a Number key's field
+};
+const ProfileField kProfileFields[] = {
+    {kProfileQuake2Dir, &CSettingsDialog::m_strQuake2Dir},
+    {kProfileUpdateUrl, &CSettingsDialog::m_strUpdateURL},
+    {kProfileNoResize, nullptr, &CSettingsDialog::m_nNoResize},
+    {kProfileAutoload, nullptr, &CSettingsDialog::m_nAutoload},
+    {kProfileHeader, &CSettingsDialog::m_strHeader},
+    {kProfileQuake2Exe, &CSettingsDialog::m_strQuake2Exe},
+};
+
+}  // namespace
+
 CSettingsDialog::CSettingsDialog(Platform& platform, QWidget* parent)
     : QDialog(parent), m_platform(platform), m_ui(std::make_unique<Ui::CSettingsDialog>()) {
-    m_strQuake2Dir = m_platform.GetProfileString(kSettingsSection, "Quake2Dir", "");
-    m_strUpdateURL = m_platform.GetProfileString(kSettingsSection, "UpdateURL", "");
+    for (const ProfileField& field : kProfileFields) {
+        if (field.key.type == ProfileType::Text) {
+            this->*field.text = ReadProfileText(m_platform, field.key);
+        } else {
+            this->*field.number = ReadProfileNumber(m_platform, field.key);
+        }
+    }
+    // An empty address or executable shows what the program uses in its place.
     if (m_strUpdateURL.empty()) {
         m_strUpdateURL = kDefaultUpdateUrl;
     }
-    m_nNoResize = m_platform.GetProfileInt(kSettingsSection, "NoResize", 0);
-    m_nAutoload = m_platform.GetProfileInt(kSettingsSection, "Autoload", 1);
-    m_strHeader = m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
-    m_strQuake2Exe = ReadGameExecutable(m_platform);
+    if (m_strQuake2Exe.empty()) {
+        m_strQuake2Exe = kDefaultGameExecutable;
+    }
 
     m_ui->setupUi(this);
     connect(m_ui->quake2DirBrowse, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);
@@ -59,14 +84,13 @@ void CSettingsDialog::UpdateData(bool saveAndValidate) {
 
 int CSettingsDialog::SaveToProfile() {
     // Every value is written even after a failure, so that as much as possible is kept.
-    bool written = m_platform.WriteProfileString(kSettingsSection, "Quake2Dir", m_strQuake2Dir);
-    written =
-        m_platform.WriteProfileString(kSettingsSection, "UpdateURL", m_strUpdateURL) && written;
-    written = m_platform.WriteProfileInt(kSettingsSection, "NoResize", m_nNoResize) && written;
-    written = m_platform.WriteProfileInt(kSettingsSection, "Autoload", m_nAutoload) && written;
-    written = m_platform.WriteProfileString(kSettingsSection, "Header", m_strHeader) && written;
-    written =
-        m_platform.WriteProfileString(kSettingsSection, "Quake2Exe", m_strQuake2Exe) && written;
+    bool written = true;
+    for (const ProfileField& field : kProfileFields) {
+        written = (field.key.type == ProfileType::Text
+                       ? WriteProfileText(m_platform, field.key, this->*field.text)
+                       : WriteProfileNumber(m_platform, field.key, this->*field.number)) &&
+                  written;
+    }
     return written ? 1 : 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "store/constants.h"
+#include "platform/profile_keys.h"
 #include "ui_version_check_dialog.h"
 
 namespace {
@@ -53,16 +53,10 @@ void CVersionCheckDialog::showEvent(QShowEvent* event) {
 
 CVersionCheckDialog::FetchResult CVersionCheckDialog::FetchVersionPage(Platform& platform,
                                                                        CVersionFetcher& fetcher) {
-    std::string address = platform.GetProfileString(kSettingsSection, "UpdateURL", "");
-    if (address.empty()) {
-        address = kDefaultUpdateUrl;
-    }
+    // Without an http or https address nothing is fetched: the status line tells.
+    const std::string address = ReadProfileText(platform, kProfileUpdateUrl);
     const QUrl url(QString::fromStdString(address).trimmed());
     if (!CVersionFetcher::IsFetchable(url)) {
-        platform.ShowMessage("The version update address \"" + address +
-                                 "\" is not an http or https address.\nSet the address of the "
-                                 "version page in Configuration > Settings.",
-                             Mb::Ok | Mb::IconExclamation);
         return FetchResult::kRefused;
     }
 

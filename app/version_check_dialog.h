@@ -30,9 +30,9 @@ public:
     explicit CVersionCheckDialog(QWidget* parent = nullptr);
     ~CVersionCheckDialog() override;
 
-    // Fetches the page at the profile's UpdateURL (the built-in address when none is set) with
-    // `fetcher` and fills m_strUpdateInfo. Tells the user, in a message box, when the address
-    // can't be fetched or when the page is longer than what is shown.
+    // Fetches the page at the profile's UpdateURL with `fetcher` and fills m_strUpdateInfo.
+    // Without an http or https address nothing is fetched (kRefused). Tells the user, in a
+    // message box, when the page is longer than what is shown.
     FetchResult FetchVersionPage(Platform& platform, CVersionFetcher& fetcher);
 
     // What the text control shows when the dialog opens.

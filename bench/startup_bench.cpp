@@ -25,6 +25,7 @@
 #include "app/main_frame.h"
 #include "app/script_window.h"
 #include "pages/page.h"
+#include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
 
 namespace {
@@ -41,10 +42,10 @@ void PrepareWorkFolder() {
     std::ofstream(root / "quake2" / "skarrow" / "server.cfg") << "set timelimit 30\n";
     std::filesystem::current_path(root);
     QtPlatform platform;
-    platform.WriteProfileString(kSettingsSection, "Quake2Dir", (root / "quake2").string());
-    platform.WriteProfileInt(kSettingsSection, "Autoload", 1);
-    platform.WriteProfileString(kSettingsSection, "LastEdited",
-                                (root / "quake2" / "skarrow" / "server.cfg").string());
+    WriteProfileText(platform, kProfileQuake2Dir, (root / "quake2").string());
+    WriteProfileNumber(platform, kProfileAutoload, 1);
+    WriteProfileText(platform, kProfileLastEdited,
+                     (root / "quake2" / "skarrow" / "server.cfg").string());
 }
 
 void BM_StartupEmptyWindow(benchmark::State& state) {

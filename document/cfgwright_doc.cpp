@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/profile_keys.h"
 #include "settings/config_check.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
@@ -91,8 +92,7 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
 }
 
 std::string CCfgwrightDoc::ScriptText(const SettingsTable& table) const {
-    const std::string header =
-        m_platform.GetProfileString(kSettingsSection, "Header", kDefaultHeaderText);
+    const std::string header = ReadProfileText(m_platform, kProfileHeader);
     return FormatConfigFile(table, m_keptLines, header, LocalTimeNow());
 }
 
@@ -126,7 +126,7 @@ void CCfgwrightDoc::SetPathName(std::string path, bool addToRecentFiles) {
 
 // A file that was read: it becomes the document's file and the last edited one.
 void CCfgwrightDoc::RememberOpened(const std::string& path) {
-    if (!m_platform.WriteProfileString(kSettingsSection, "LastEdited", path)) {
+    if (!WriteProfileText(m_platform, kProfileLastEdited, path)) {
         m_platform.SetStatusLine("Couldn't save the last edited file to the program settings.");
     }
     SetPathName(path, true);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/profile_keys.h"
 #include "store/server_command.h"
 
 struct CDirectories {
@@ -30,6 +31,6 @@ struct CDirectories {
 // The game executable named in the profile. An empty name could start nothing: it means the
 // usual executable, like an absent one.
 inline std::string ReadGameExecutable(Platform& platform) {
-    std::string name = platform.GetProfileString(kSettingsSection, "Quake2Exe", "");
+    std::string name = ReadProfileText(platform, kProfileQuake2Exe);
     return name.empty() ? std::string(kDefaultGameExecutable) : name;
 }

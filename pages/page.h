@@ -30,6 +30,7 @@
 
 #include "document/cfgwright_doc.h"
 #include "document/directories.h"
+#include "pages/bindings/binding.h"
 #include "platform/platform.h"
 #include "settings/setting.h"
 #include "settings/setting_rules.h"
@@ -92,7 +93,7 @@ struct PageBehaviour {
     PageStoring storing = PageStoring::OnShowHide;
 };
 
-class CPage : public QWidget {
+class CPage : public QWidget, private CBindingHost {
     Q_OBJECT
 
 public:
@@ -118,7 +119,8 @@ public:
     // control and returns false, with the values before it updated and those after it not.
     bool UpdateData(bool bSaveAndValidate);
 
-    // The handlers of the controls' change notifications.
+    // The handlers of the controls' change notifications: a change marks the page dirty; a
+    // selection reads every control first.
     void OnFieldChanged();
     void OnSelectionChanged();
 
@@ -200,47 +202,54 @@ protected:
     const CDirectories& m_directories;
 
 private:
-    class ExchangeScope;
-    struct Field;
+    // Mutes the controls' notifications while it lives.
+    class ExchangeScope {
+    public:
+        explicit ExchangeScope(CPage& page) : m_page(page) { ++m_page.m_nExchanging; }
+        ~ExchangeScope() { --m_page.m_nExchanging; }
+        ExchangeScope(const ExchangeScope&) = delete;
+        ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+    private:
+        CPage& m_page;
+    };
     struct Enabler;
 
-    [[noreturn]] void Fault(const std::string& what) const;
+    // CBindingHost
+    QWidget* FindControl(std::string_view name) const override { return Control(name); }
+    [[noreturn]] void Fault(const std::string& what) const override;
+    QObject* Receiver() override { return this; }
+    bool IsExchanging() const override { return m_nExchanging > 0; }
+    void WatchFocusLost(QWidget* control, std::function<void()> handler) override;
+    bool ExchangeAll(bool bSaveAndValidate) override { return UpdateData(bSaveAndValidate); }
+    void ValueChanged() override { OnFieldChanged(); }
+    void BitsChanged(const SettingDescription& setting) override { OnBitsChanged(setting); }
+    Platform& HostPlatform() override { return m_platform; }
+    QWidget* DialogParent() override { return this; }
+
     void BuildForm();
-    void BindField(Field& field);
-    // The name of the field's control without its colon: the name the page gave it, else its
-    // label.
-    QString SpokenName(const Field& field) const;
-    // Gives each label and button of the form a mnemonic that is free on the page.
-    void AssignMnemonics();
-    // Moves the form's controls to their page's place in the window's tab order.
-    void JoinTabOrder();
-    void ConnectField(Field& field);
-    void WriteControl(Field& field);
-    std::optional<std::string> ReadControl(Field& field);
-    // Reads the field's control into `value`, checking as a read does.
-    std::optional<std::string> ReadInto(const Field& field, SettingValue& value) const;
-    std::string LiveValue(const Field& field) const;
-    bool Differs(const Field& field) const;
+    // Gives the browse and Edit buttons their names and actions.
+    void BindButtons();
+    void ConnectBinding(CBinding& binding);
+    // Shows the values in the controls, then what the page shows beyond them.
+    void ShowValues();
+    std::string LiveValue(const CBinding& binding) const;
+    // The changed-setting marks and the reset menu.
+    bool Differs(const CBinding& binding) const;
+    std::string DefaultValue(const CBinding& binding) const;
     void UpdateMarks();
-    void ShowResetMenu(Field& field, QWidget* widget, const QPoint& position);
-    int ControlState(const Field& field) const;
-    std::string DefaultValue(const Field& field) const;
+    void ShowResetMenu(const CBinding& binding, QWidget* widget, const QPoint& position);
     void UpdateEnablers();
-    void OnBitClicked(Field& field, int bit, bool checked);
-    // A bit set's caption shows its total.
-    void ShowBitTotal(const Field& field);
-    void ChooseHookColor(Field& field);
-    void CheckHookColor(Field& field);
+    // The browse and Edit buttons, and the checks of empty fields.
     void CheckNotEmpty(const EmptyFieldCheck& check);
     void Browse(const BrowseButton& button);
     void OpenInEditor(const EditButton& button);
-    Field& FieldOf(std::string_view variable);
-    const Field& FieldOf(std::string_view variable) const;
-    bool IsExchanging() const { return m_nExchanging > 0; }
+    CBinding& BindingOf(std::string_view variable);
+    const CBinding& BindingOf(std::string_view variable) const;
 
     const PageDescription& m_description;
     const PageBehaviour& m_behaviour;
-    std::vector<Field> m_fields;  // in binding order
+    std::vector<std::unique_ptr<CBinding>> m_bindings;  // in binding order
     std::map<std::string, std::function<void()>, std::less<>> m_changeHandlers;
     std::vector<Enabler> m_enablers;
     QWidget* m_pForm = nullptr;
@@ -264,7 +273,7 @@ template <typename Sender, typename... Args>
 void CPage::Connect(Sender* sender, void (Sender::*signal)(Args...),
                     std::function<void()> handler) {
     connect(sender, signal, this, [this, handler = std::move(handler)] {
-        if (!IsExchanging()) {
+        if (m_nExchanging == 0) {
             handler();
         }
     });

@@ -50,6 +50,9 @@ void CPage12::SetupForm(QWidget* form) {
         }
     }
     OnChange(kInitial, [this] { OnInitialWeaponChanged(); });
+    // The armour type only marks the page: it reads no other control, so an amount being typed
+    // brings up no message.
+    OnChange("start_armortype", [this] { OnFieldChanged(); });
 }
 
 void CPage12::OnBitsChanged(const SettingDescription&) {

@@ -38,12 +38,6 @@ const std::string kNoUpdateText =
 const std::string kCheckFailedText = "Could not connect to server... Check-up failed!";
 const std::string kOverflowText = "File overrran buffer -- not cached!";
 
-std::string RefusalText(const std::string& address) {
-    return "The version update address \"" + address +
-           "\" is not an http or https address.\nSet the address of the version page in "
-           "Configuration > Settings.";
-}
-
 QPlainTextEdit* TextControl(const QWidget& dialog) {
     auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("updateInfo"));
     EXPECT_NE(text, nullptr);
@@ -162,6 +156,8 @@ TEST_F(VersionPageTest, AFailedFetchShowsThatNoUpdateIsPossible) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// Without an http or https address nothing is requested, no built-in address either, and no
+// message box comes up: the status line alone tells.
 TEST_F(VersionPageTest, AnAddressThatIsNotHttpIsRefusedBeforeAnyRequest) {
     for (const std::string& address : {
              server.Url(QStringLiteral("/version.txt"), QStringLiteral("ftp"))
@@ -169,12 +165,18 @@ TEST_F(VersionPageTest, AnAddressThatIsNotHttpIsRefusedBeforeAnyRequest) {
                  .toStdString(),
              "127.0.0.1:" + std::to_string(server.Url().port()) + "/version.txt",
              std::string("http://"),
+             std::string(),
          }) {
         SCOPED_TRACE(address);
-        platform.ExpectMessage(RefusalText(address), Mb::Ok | Mb::IconExclamation, Id::Ok);
         EXPECT_EQ(Fetch(QString::fromStdString(address)), FetchResult::kRefused);
-        EXPECT_TRUE(platform.AllAnswered());
     }
+    platform.profile.erase("Settings/UpdateURL");
+    QString error;
+    const std::unique_ptr<CVersionFetcher> fetcher =
+        CVersionFetcher::Create(CVersionFetcher::kDefaultTimeout, error);
+    ASSERT_NE(fetcher, nullptr) << error.toStdString();
+    EXPECT_EQ(dialog.FetchVersionPage(platform, *fetcher), FetchResult::kRefused);
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(server.Connections(), 0);
 }
 
@@ -288,7 +290,16 @@ TEST_F(VersionCheckWindowTest, TheStatusLineTellsHowTheCheckWent) {
 
     const std::string ftp = "ftp://127.0.0.1/version.txt";
     m_platform.WriteProfileString(kSettingsSection, "UpdateURL", ftp);
-    m_platform.script.ExpectMessage(RefusalText(ftp), Mb::Ok | Mb::IconExclamation, Id::Ok);
+    {
+        const ModalScript noDialog({});
+        m_frame->Action(ID_CHECK_VERSION)->trigger();
+    }
+    EXPECT_EQ(StatusLine(), kCheckFailedText);
+    ExpectIdle();
+
+    // No address: no built-in one is fetched.
+    m_platform.RemoveProfileValue(kSettingsSection, "UpdateURL");
+    m_frame->statusBar()->clearMessage();
     {
         const ModalScript noDialog({});
         m_frame->Action(ID_CHECK_VERSION)->trigger();

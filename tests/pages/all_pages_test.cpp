@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Every registered page on its real form, over the shipped defaults: each setting loads from
 // the table into its control and stores back byte for byte, high-bit bytes included; every
-// control has a name for screen readers, and every mnemonic a letter of its own.
+// control has a name for screen readers, every label names its control, and every mnemonic a
+// letter of its own.
 #include "pages/page_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -122,6 +124,26 @@ TEST_P(AllPagesTest, EveryControlHasANameOfItsOwnAndEveryMnemonicALetterOfItsOwn
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     const QStringList clashes = MnemonicClashes(m_page.get());
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+}
+
+// Each label names its control, for the keyboard and for screen readers: a setting's label is
+// the buddy of its control, and a label with a buddy is named after it. Units and titles name
+// no control. A label that names no control, or names another, fails here.
+TEST_P(AllPagesTest, EveryLabelIsTheBuddyOfItsControlAndNamedAfterIt) {
+    for (const QLabel* label : m_page->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
+        } else {
+            EXPECT_FALSE(label->objectName().endsWith(u"Label"))
+                << label->objectName().toStdString();
+        }
+    }
+    for (const SettingDescription& setting : GetParam()->description->settings) {
+        const std::string name = std::string(setting.name) + "Label";
+        if (auto* label = qobject_cast<QLabel*>(m_page->Control(name))) {
+            EXPECT_EQ(label->buddy(), m_page->ControlOf(setting.name)) << name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AllPagesTest, ::testing::ValuesIn(RegisteredPages()),

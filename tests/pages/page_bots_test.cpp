@@ -23,29 +23,17 @@ constexpr std::string_view kBotsDefaults =
     "bots_warmuptime 10\n"
     "bots_botfile \"bots.cfg\"\n";
 
-class BotsPageTest : public PageFixture {
+class BotsPageTest : public PageTest<CPage13> {
 protected:
     BotsPageTest() { UseDefaults(std::string(kBotsDefaults) + std::string(kPageDefaults)); }
 
-    // Attaches the document and opens the page, as the sheet does on the first visit.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // The game lives in C:\Quake2 on a Windows machine.
     void UseWindowsDirectories() {
         m_directories.Separator = '\\';
         m_directories.SetGameDirectory("C:\\Quake2");
     }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
     QComboBox* Autoload() const { return ControlOf<QComboBox>(m_page, kAutoload); }
-
-    CPage13 m_page{m_platform, m_directories};
 };
 
 TEST_F(BotsPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -137,11 +125,7 @@ TEST_F(BotsPageTest, EveryEditMarksThePageAndACommitStoresEachInItsForm) {
 }
 
 TEST_F(BotsPageTest, TheBotCountAndWarmupTimeAreCheckedAgainstTheirRanges) {
-    const struct {
-        std::string_view control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {kMinPlayers, "65", nullptr},
         {kMinPlayers, "66", "Please enter an integer between 0 and 65."},
         {kMinPlayers, "-1", "Please enter an integer between 0 and 65."},
@@ -151,14 +135,7 @@ TEST_F(BotsPageTest, TheBotCountAndWarmupTimeAreCheckedAgainstTheirRanges) {
         {kWarmupTime, "ten", "Please enter an integer."},
     };
     Open();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
-    }
+    ExpectRanges(cases);
     // Of two values out of range, the bot count is reported first.
     m_page.SyncWithDocument(SyncDirection::Load);
     Type(Edit(kWarmupTime), "1001");

@@ -20,20 +20,11 @@ constexpr std::string_view kDemoDefaults =
 
 constexpr const char* kEmptyTagMessage = "Demo TagName cannot be a Null string!";
 
-class DemoPageTest : public PageFixture {
+class DemoPageTest : public PageTest<CPage09> {
 protected:
     DemoPageTest() { UseDefaults(kDemoDefaults); }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-
     QLineEdit* Tag() const { return ControlOf(m_page, "demo_tag"); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
-
-    CPage09 m_page{m_platform, m_directories};
 };
 
 TEST_F(DemoPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {

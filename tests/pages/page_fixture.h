@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -249,4 +250,55 @@ protected:
     ScriptedPlatform m_platform;
     CDirectories m_directories;
     CCfgwrightDoc m_doc{m_platform, m_directories, m_dir / "skarrow.ini"};
+};
+
+// A text typed into an edit box and what a read of the page makes of it: the message that
+// refuses it, or null when it is accepted.
+struct RangeCase {
+    std::string_view control;
+    const char* text;
+    const char* message;
+};
+
+// The test of one page on its real form, shown as the sheet shows it.
+template <typename Page>
+class PageTest : public PageFixture {
+public:
+    // Attaches the document and opens the page, as the sheet does on the first visit.
+    void Open() {
+        m_page.AttachDocument(&m_doc);
+        m_page.show();
+        ASSERT_TRUE(m_page.IsInitialized());
+    }
+    // The page and the document are as the load left them.
+    void ExpectUnchanged() const {
+        EXPECT_FALSE(m_page.IsDirty());
+        EXPECT_FALSE(m_doc.IsModified());
+    }
+
+    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
+    QAbstractButton* Box(std::string_view name) const {
+        return ControlOf<QAbstractButton>(m_page, name);
+    }
+    QAbstractButton* Button(std::string_view name) const { return Box(name); }
+    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
+
+    // Types each case's text into the page freshly loaded and reads the page: a refused text
+    // is told with its message, and the focus goes to its box.
+    void ExpectRanges(std::span<const RangeCase> cases) {
+        for (const RangeCase& c : cases) {
+            m_page.SyncWithDocument(SyncDirection::Load);
+            Type(Edit(c.control), c.text);
+            if (c.message != nullptr) {
+                m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
+            }
+            EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
+            if (c.message != nullptr) {
+                EXPECT_EQ(m_page.focusWidget(), Edit(c.control)) << c.control << " " << c.text;
+            }
+        }
+        EXPECT_TRUE(m_platform.AllAnswered());
+    }
+
+    Page m_page{m_platform, m_directories};
 };

@@ -10,33 +10,15 @@
 
 namespace {
 
-class PageFrameworkTest : public PageFixture {
+class PageFrameworkTest : public PageTest<CTestPage> {
 public:
-    // Attaches the document and opens the page, as the sheet does on the first visit.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-    // Ends a test with the page and the document unchanged since the load.
-    void ExpectUnchanged() const {
-        EXPECT_FALSE(m_page.IsDirty());
-        EXPECT_FALSE(m_doc.IsModified());
-    }
     // Stores the page and starts the next change from a clean page and document.
     void Settle() {
         EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
         m_doc.SetModifiedFlag(false);
     }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
-    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
     QString BitsCaption() const { return ControlOf<QGroupBox>(m_page, "t_bitsLabel")->title(); }
-
-    CTestPage m_page{m_platform, m_directories};
 };
 
 TEST_F(PageFrameworkTest, APageIsBuiltAndLoadedTheFirstTimeItIsShown) {
@@ -249,19 +231,22 @@ TEST_F(PageFrameworkTest, AControlIsEnabledByTheStateOfAnother) {
     EXPECT_TRUE(Edit("t_enabled")->isEnabled());
 }
 
+// A weapon is stored as the list shows it; only a value that names no weapon is kept.
 TEST_F(PageFrameworkTest, AWeaponValueThatNamesNoChoiceIsKeptUntilOneIsPicked) {
     const struct {
         const char* stored;
         int shown;
-    } cases[] = {{"4", 3}, {"6", 3}, {"0", 0}, {"1024", -1}, {"-1", 3}};
+        const char* saved;
+    } cases[] = {{"4", 3, "4"}, {"6", 3, "4"}, {"0", 0, "0"}, {"1024", -1, "1024"}, {"-1", 3, "4"}};
     Open();
     for (const auto& c : cases) {
         m_doc.SetSettingRaw("t_weapon", c.stored);
         m_page.SyncWithDocument(SyncDirection::Load);
         EXPECT_EQ(List("t_weapon")->currentIndex(), c.shown) << c.stored;
+        EXPECT_EQ(m_page.CurrentValue("t_weapon"), c.saved) << c.stored;
         m_page.OnFieldChanged();
         Settle();
-        EXPECT_EQ(Value("t_weapon"), c.stored);
+        EXPECT_EQ(Value("t_weapon"), c.saved) << c.stored;
     }
     List("t_weapon")->setCurrentIndex(1);
     Settle();
@@ -404,15 +389,17 @@ TEST_F(PageFrameworkTest, TheColourChooserFillsTheFieldOnlyWhenAColourIsPicked) 
                           Qt::LeftButton);
     };
     {
-        // OK with no colour: the field stays, but every control shows its value again.
+        // OK with no colour: the field stays, and what was typed elsewhere is kept.
         Type(Edit("t_int"), "3");
         Settle();
-        Edit("t_int")->setText("11");
+        Type(Edit("t_int"), "11");
+        Type(Edit("t_text"), "typed");
         ModalScript script({pressOk});
         Button("t_colorChoose")->click();
     }
     EXPECT_EQ(Edit("t_color")->text(), "0xf2f2f0f0");
-    EXPECT_EQ(Edit("t_int")->text(), "3");
+    EXPECT_EQ(Edit("t_int")->text(), "11");
+    EXPECT_EQ(Edit("t_text")->text(), "typed");
     {
         ModalScript script({[&](QWidget* dialog) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("color11"))->click();
@@ -421,9 +408,23 @@ TEST_F(PageFrameworkTest, TheColourChooserFillsTheFieldOnlyWhenAColourIsPicked) 
         Button("t_colorChoose")->click();
     }
     EXPECT_EQ(Edit("t_color")->text(), "0xd0f1d3f3");
+    EXPECT_EQ(Edit("t_text")->text(), "typed");
     EXPECT_TRUE(m_page.IsDirty());
     Settle();
     EXPECT_EQ(Value("t_color"), "\"0xd0f1d3f3\"");
+    EXPECT_EQ(Value("t_int"), "11");
+    EXPECT_EQ(Value("t_text"), "\"typed\"");
+
+    // As with browsing, a field that does not read is to be put right before the chooser opens.
+    Type(Edit("t_int"), "21");
+    m_platform.ExpectMessage("Please enter an integer between 0 and 20.",
+                             Mb::Ok | Mb::IconExclamation, Id::Ok);
+    {
+        ModalScript noChooser({});
+        Button("t_colorChoose")->click();
+    }
+    EXPECT_TRUE(m_platform.AllAnswered());
+    EXPECT_EQ(Edit("t_int")->text(), "21");
 }
 
 TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {

@@ -22,7 +22,7 @@ std::string FlagBox(int bit) {
     return "dmflags_" + std::to_string(bit);
 }
 
-class GeneralPageTest : public PageFixture {
+class GeneralPageTest : public PageTest<CPage01> {
 protected:
     // The view attaches the document: the General page builds its form and loads at once.
     void Attach() {
@@ -30,8 +30,6 @@ protected:
         ASSERT_TRUE(m_page.IsInitialized());
     }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
     QString DmFlagsCaption() const { return ControlOf<QGroupBox>(m_page, "dmflagsLabel")->title(); }
     // The bits whose boxes are checked.
     unsigned CheckedFlags() const {
@@ -41,8 +39,6 @@ protected:
         }
         return mask;
     }
-
-    CPage01 m_page{m_platform, m_directories};
 };
 
 TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -88,11 +84,6 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     }
     EXPECT_EQ(labels, (QStringList{"Hostname:", "Remote Console Password:", "Timelimit:",
                                    "Fraglimit:", "Max Clients:", "Master Server:"}));
-    // Each label names its control, for the keyboard and for screen readers.
-    for (const QLabel* label : m_page.findChildren<QLabel*>()) {
-        ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
-        EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
-    }
 }
 
 TEST_F(GeneralPageTest, AttachingTheDocumentLoadsThePageAtOnce) {
@@ -171,11 +162,7 @@ TEST_F(GeneralPageTest, HostnamesKeepEveryByteAndNeedNoQuotes) {
 }
 
 TEST_F(GeneralPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
-    const struct {
-        std::string_view control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {kMaxClients, "3", "Please enter an integer between 4 and 65."},
         {kMaxClients, "4", nullptr},
         {kMaxClients, "65", nullptr},
@@ -188,17 +175,7 @@ TEST_F(GeneralPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
         {kFraglimit, "0", nullptr},
     };
     Attach();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
-        if (c.message != nullptr) {
-            EXPECT_EQ(m_page.focusWidget(), Edit(c.control)) << c.control << " " << c.text;
-        }
-    }
+    ExpectRanges(cases);
 }
 
 TEST_F(GeneralPageTest, TheTextBoxesAcceptNoMoreThanTheirLimits) {

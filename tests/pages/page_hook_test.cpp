@@ -30,26 +30,15 @@ constexpr std::string_view kHookDefaults =
 
 constexpr std::string_view kColor = "hook_color";
 
-class HookPageTest : public PageFixture {
+class HookPageTest : public PageTest<CPage08> {
 protected:
     HookPageTest() { UseDefaults(kHookDefaults); }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     void Settle() {
         EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
         m_doc.SetModifiedFlag(false);
     }
-    void ExpectUnchanged() const {
-        EXPECT_FALSE(m_page.IsDirty());
-        EXPECT_FALSE(m_doc.IsModified());
-    }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
     QString LabelText(std::string_view name) const {
         return TextOf(ControlOf<QLabel>(m_page, name));
     }
@@ -70,8 +59,6 @@ protected:
         }});
         ControlOf<QAbstractButton>(m_page, "hook_colorChoose")->click();
     }
-
-    CPage08 m_page{m_platform, m_directories};
 };
 
 TEST_F(HookPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -198,14 +185,16 @@ TEST_F(HookPageTest, APickedColourFillsTheFieldAndIsStoredQuoted) {
     Choose(nullptr, "OK");
     EXPECT_EQ(Edit(kColor)->text(), "0xe2e5e3e6");
     ExpectUnchanged();
-    // Cancel keeps what was typed and not read yet; OK with no colour shows every field's
-    // value again.
+    // What was typed in another box survives the chooser: Cancel leaves it as it is; OK reads
+    // it first, as browsing does, and shows it as it will be stored.
     Type(Edit("hook_wait"), "3");
     Choose("Orange", "Cancel");
     EXPECT_EQ(Edit("hook_wait")->text(), "3");
     Choose(nullptr, "OK");
-    EXPECT_EQ(Edit("hook_wait")->text(), "1.00");
+    EXPECT_EQ(Edit("hook_wait")->text(), "3.00");
     EXPECT_EQ(Edit(kColor)->text(), "0xe2e5e3e6");
+    Settle();
+    EXPECT_EQ(Value("hook_wait"), "3.00");
 }
 
 }  // namespace

@@ -35,22 +35,9 @@ constexpr std::string_view kItemWeaponDefaults =
     "MASTER master.q2servers.com\n"
     "MAP q2dm1\n";
 
-class ItemWeaponPageTest : public PageFixture {
+class ItemWeaponPageTest : public PageTest<CPage11> {
 protected:
     ItemWeaponPageTest() { UseDefaults(kItemWeaponDefaults); }
-
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Box(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
-
-    CPage11 m_page{m_platform, m_directories};
 };
 
 TEST_F(ItemWeaponPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
@@ -89,11 +76,7 @@ TEST_F(ItemWeaponPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
 }
 
 TEST_F(ItemWeaponPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
-    const struct {
-        const char* control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {"damage_railgun", "999", nullptr},
         {"damage_railgun", "1000", "Please enter an integer between 0 and 999."},
         {"damage_railgun", "-1", "Please enter an integer between 0 and 999."},
@@ -108,17 +91,7 @@ TEST_F(ItemWeaponPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
         {"fast_respawn", "fast", "Please enter a number."},
     };
     Open();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
-        if (c.message != nullptr) {
-            EXPECT_EQ(m_page.focusWidget(), Edit(c.control)) << c.control << " " << c.text;
-        }
-    }
+    ExpectRanges(cases);
 }
 
 // The boxes are read in the order of their variables' binding, which is not the order they

@@ -43,31 +43,16 @@ constexpr const char* kNgStatsControls[] = {"ngStatsGroup",
                                             "nglog_ngstats_logdir",
                                             "nglog_ngstats_logdirBrowse"};
 
-class LoggingPageTest : public PageFixture {
+class LoggingPageTest : public PageTest<CPage03> {
 protected:
     LoggingPageTest() { UseDefaults(kLoggingDefaults); }
 
-    // Attaches the document and opens the tab, as the sheet does on the first visit.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // Windows paths: "C:\Quake2" with backslashes.
     void UseWindowsDirectories() {
         m_directories.Separator = '\\';
         m_directories.SetGameDirectory("C:\\Quake2");
     }
-    void ExpectUnchanged() const {
-        EXPECT_FALSE(m_page.IsDirty());
-        EXPECT_FALSE(m_doc.IsModified());
-    }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
-    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
     QString NgStatsCaption() const { return ControlOf<QGroupBox>(m_page, "ngStatsGroup")->title(); }
     // Whether every control of the ngStats group is usable; fails when they differ.
     bool NgStatsEnabled() const {
@@ -77,8 +62,6 @@ protected:
         }
         return enabled;
     }
-
-    CPage03 m_page{m_platform, m_directories};
 };
 
 TEST_F(LoggingPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -129,9 +112,6 @@ TEST_F(LoggingPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
         if (!label->text().isEmpty()) {
             labels.push_back(TextOf(label));
         }
-        if (label->buddy() != nullptr) {
-            EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
-        }
     }
     EXPECT_EQ(labels, (QStringList{"DirOzave DED's ngLog Logging",
                                    "Log Style:", "Log name:", "Flush method:", "Buffer-size:",
@@ -168,6 +148,12 @@ TEST_F(LoggingPageTest, TheNgStatsGroupIsUsableForLogStyleFourOnly) {
     List("nglog_logstyle")->setCurrentIndex(4);
     EXPECT_TRUE(NgStatsEnabled());
     EXPECT_EQ(NgStatsCaption(), "ngStats Enabled");
+
+    // A reset to the default style shows the group as a load does.
+    m_page.ResetToDefault("nglog_logstyle");
+    EXPECT_EQ(List("nglog_logstyle")->currentIndex(), 0);
+    EXPECT_FALSE(NgStatsEnabled());
+    EXPECT_EQ(NgStatsCaption(), "ngStats");
 
     // A table without the log style leaves the group disabled.
     UseDefaults("nglog_buffer 5\nMASTER m\nMAP q2dm1\n");

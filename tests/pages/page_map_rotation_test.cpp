@@ -26,22 +26,18 @@ constexpr std::string_view kMapDefaults =
 
 constexpr const char* kEmptyMapFileMessage = "Map File must be specified!";
 
-class MapRotationPageTest : public PageFixture {
+class MapRotationPageTest : public PageTest<CPage10> {
 protected:
     MapRotationPageTest() { UseDefaults(kMapDefaults); }
 
+    // A second page on the same document, opened as the sheet opens it.
+    using PageTest::Open;
     static void Open(CPage10& page, CCfgwrightDoc& doc) {
         page.AttachDocument(&doc);
         page.show();
         ASSERT_TRUE(page.IsInitialized());
     }
-    void Open() { Open(m_page, m_doc); }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
     // The lines of the config file that a save writes now.
     std::vector<std::string> SavedLines() {
         const std::filesystem::path file = m_dir / "server.cfg";
@@ -54,8 +50,6 @@ protected:
         }
         return lines;
     }
-
-    CPage10 m_page{m_platform, m_directories};
 };
 
 TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {

@@ -28,21 +28,10 @@ constexpr std::string_view kMatchDefaults =
 
 constexpr const char* kRangeMessage = "Please enter an integer between 0 and 100.";
 
-class MatchPageTest : public PageFixture {
+class MatchPageTest : public PageTest<CPage04> {
 protected:
     MatchPageTest() { UseDefaults(kMatchDefaults); }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-    void ExpectUnchanged() const {
-        EXPECT_FALSE(m_page.IsDirty());
-        EXPECT_FALSE(m_doc.IsModified());
-    }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
     QSlider* Slider(std::string_view name) const {
         return ControlOf<QSlider>(m_page, std::string(name) + "Slider");
     }
@@ -58,8 +47,6 @@ protected:
         edit->end(false);
         QTest::keyClicks(edit, text);
     }
-
-    CPage04 m_page{m_platform, m_directories};
 };
 
 TEST_F(MatchPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -108,9 +95,6 @@ TEST_F(MatchPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
         labels.push_back(TextOf(label));
-        if (label->buddy() != nullptr) {
-            EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
-        }
     }
     EXPECT_EQ(labels,
               (QStringList{"Match Mode:", "Late joiners:", "Pre-Start:", "%", "Ready Percent:", "%",

@@ -16,20 +16,11 @@ constexpr std::string_view kQualifierDefaults =
     "MASTER master.q2servers.com\n"
     "MAP q2dm1\n";
 
-class QualifierPageTest : public PageFixture {
+class QualifierPageTest : public PageTest<CPage05> {
 protected:
     QualifierPageTest() { UseDefaults(kQualifierDefaults); }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
     QCheckBox* ForceSkins() const { return ControlOf<QCheckBox>(m_page, "qualifier_forceskins"); }
-
-    CPage05 m_page{m_platform, m_directories};
 };
 
 TEST_F(QualifierPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {

@@ -41,26 +41,16 @@ std::string RuneBox(int bit) {
     return "runes_enable_" + std::to_string(bit);
 }
 
-class RunesPageTest : public PageFixture {
+class RunesPageTest : public PageTest<CPage14> {
 protected:
     RunesPageTest() { UseDefaults(std::string(kRunesDefaults) + std::string(kPageDefaults)); }
 
-    // Attaches the document and opens the page, as the sheet does on the first visit.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // Loads `runes_enable` from the table as `value`.
     void LoadRunes(const char* value) {
         m_doc.SetSettingRaw("runes_enable", value);
         m_page.SyncWithDocument(SyncDirection::Load);
     }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Box(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
     QString Caption() const { return ControlOf<QGroupBox>(m_page, "runes_enableLabel")->title(); }
     // The bits whose rune boxes are checked.
     int CheckedRunes() const {
@@ -70,8 +60,6 @@ protected:
         }
         return set;
     }
-
-    CPage14 m_page{m_platform, m_directories};
 };
 
 TEST_F(RunesPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -187,6 +175,12 @@ TEST_F(RunesPageTest, ARuneClickUpdatesTheTotalAndNoRunesFollowsAnEmptySet) {
     m_page.SyncWithDocument(SyncDirection::Store);
     EXPECT_EQ(Value("runes_enable"), "4");
 
+    // A reset to the empty default set shows "No Runes" as a load does.
+    m_page.ResetToDefault("runes_enable");
+    EXPECT_EQ(Caption(), "Enabled Runes: 0");
+    EXPECT_EQ(CheckedRunes(), 0);
+    EXPECT_TRUE(Box(kNoRunes)->isChecked());
+
     // Runes that the page shows no box for stay enabled, so "No Runes" stays clear.
     LoadRunes("32");
     Box(RuneBox(2))->click();
@@ -241,11 +235,7 @@ TEST_F(RunesPageTest, NoRunesClearsEveryRuneAndCannotBeClearedItself) {
 }
 
 TEST_F(RunesPageTest, TheNumbersAreCheckedAgainstTheirRangesAndRealsKeepTwoDecimals) {
-    const struct {
-        std::string_view control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {kPerPlayer, "10", nullptr},
         {kPerPlayer, "10.5", "Please enter a number between 0 and 10."},
         {kResist, "5.01", "Please enter a number between 0 and 5."},
@@ -261,14 +251,7 @@ TEST_F(RunesPageTest, TheNumbersAreCheckedAgainstTheirRangesAndRealsKeepTwoDecim
         {kMin, "10000", "Please enter an integer between 0 and 9999."},
     };
     Open();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
-    }
+    ExpectRanges(cases);
 
     // Of several values out of range, the first in binding order is reported.
     m_page.SyncWithDocument(SyncDirection::Load);

@@ -33,29 +33,15 @@ constexpr std::string_view kServerDefaults =
 constexpr std::string_view kMotd = "motd_file", kPlayerFile = "player_file",
                            kRefereePassword = "referee_password";
 
-class ServerParams1PageTest : public PageFixture {
+class ServerParams1PageTest : public PageTest<CPage02> {
 protected:
     ServerParams1PageTest() { UseDefaults(kServerDefaults); }
 
-    // The view attaches the document and the user opens the tab.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // Game and mod directories as Windows names them: "C:\Quake2", "C:\Quake2\skarrow\".
     void UseWindowsDirectories() {
         m_directories.Separator = '\\';
         m_directories.SetGameDirectory("C:\\Quake2");
     }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
-    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
-
-    CPage02 m_page{m_platform, m_directories};
 };
 
 TEST_F(ServerParams1PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -85,11 +71,6 @@ TEST_F(ServerParams1PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
         labels.push_back(TextOf(label));
-        // Each label but the units names its control, for the keyboard and screen readers.
-        if (!label->objectName().endsWith("Unit")) {
-            ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
-            EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
-        }
     }
     EXPECT_EQ(
         labels,
@@ -204,11 +185,7 @@ TEST_F(ServerParams1PageTest, AStoreWritesEveryFieldInItsForm) {
 }
 
 TEST_F(ServerParams1PageTest, TheNumbersAreCheckedAgainstTheirLimits) {
-    const struct {
-        const char* control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {"numgibs", "20", nullptr},
         {"numgibs", "21", "Please enter an integer between 0 and 20."},
         {"numgibs", "-1", "Please enter an integer between 0 and 20."},
@@ -228,19 +205,7 @@ TEST_F(ServerParams1PageTest, TheNumbersAreCheckedAgainstTheirLimits) {
         {"nextlevel_default", "", "Please enter a number."},
     };
     Open();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store),
-                  c.message == nullptr ? SyncResult::Done : SyncResult::Refused)
-            << c.control << " " << c.text;
-        if (c.message != nullptr) {
-            EXPECT_EQ(m_page.focusWidget(), Edit(c.control)) << c.control << " " << c.text;
-        }
-    }
+    ExpectRanges(cases);
 }
 
 TEST_F(ServerParams1PageTest, TheTextBoxesAcceptNoMoreThanTheirLimits) {

@@ -25,21 +25,11 @@ constexpr std::string_view kClientDefaults =
     "MASTER master.q2servers.com\n"
     "MAP q2dm1\n";
 
-class ServerParams2PageTest : public PageFixture {
+class ServerParams2PageTest : public PageTest<CPage02B> {
 protected:
     ServerParams2PageTest() { UseDefaults(kClientDefaults); }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
     QComboBox* Hud() const { return ControlOf<QComboBox>(m_page, "client_hud"); }
-
-    CPage02B m_page{m_platform, m_directories};
 };
 
 TEST_F(ServerParams2PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
@@ -66,10 +56,6 @@ TEST_F(ServerParams2PageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrd
     QStringList labels;
     for (const QLabel* label : m_page.findChildren<QLabel*>()) {
         labels.push_back(TextOf(label));
-        if (!label->objectName().endsWith("Unit")) {
-            ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
-            EXPECT_EQ(label->objectName(), label->buddy()->objectName() + "Label");
-        }
     }
     EXPECT_EQ(labels,
               (QStringList{"Client HUD:", "Client Max-Rate:", "Client Max FPS:", "frames/sec",

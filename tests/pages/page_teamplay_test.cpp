@@ -37,30 +37,19 @@ constexpr std::string_view kHookColorA = "team_a_hookcolor", kHookColorB = "team
 constexpr const char* kHookColorMessage =
     "Hook color must have the following syntax:\n\t0x??????????";
 
-class TeamplayPageTest : public PageFixture {
+class TeamplayPageTest : public PageTest<CPage06> {
 protected:
     TeamplayPageTest() { UseDefaults(kTeamplayDefaults); }
 
-    // The sheet attaches the document; the page builds its form and loads on its first showing.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // Stores the page and starts the next change from a clean page and document.
     void Settle() {
         EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
         m_doc.SetModifiedFlag(false);
     }
 
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QCheckBox* Box(std::string_view name) const { return ControlOf<QCheckBox>(m_page, name); }
-    QComboBox* List(std::string_view name) const { return ControlOf<QComboBox>(m_page, name); }
     QAbstractButton* Chooser(std::string_view colour) const {
         return ControlOf<QAbstractButton>(m_page, std::string(colour) + "Choose");
     }
-
-    CPage06 m_page{m_platform, m_directories};
 };
 
 // The names of the controls that Tab visits, starting from `first`.
@@ -201,11 +190,7 @@ TEST_F(TeamplayPageTest, EveryFieldLoadsFromTheTableAndStoresInItsForm) {
 }
 
 TEST_F(TeamplayPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
-    const struct {
-        std::string_view control;
-        const char* text;
-        const char* message;  // null: accepted
-    } cases[] = {
+    const RangeCase cases[] = {
         {"team_maxplayers", "31", "Please enter an integer between 0 and 30."},
         {"team_maxplayers", "-1", "Please enter an integer between 0 and 30."},
         {"team_overtime_time", "20", nullptr},
@@ -214,14 +199,7 @@ TEST_F(TeamplayPageTest, TheNumbersAreCheckedAgainstTheirRanges) {
         {"team_recovertime", "1m", "Please enter an integer."},
     };
     Open();
-    for (const auto& c : cases) {
-        m_page.SyncWithDocument(SyncDirection::Load);
-        Type(Edit(c.control), c.text);
-        if (c.message != nullptr) {
-            m_platform.ExpectMessage(c.message, Mb::Ok | Mb::IconExclamation, Id::Ok);
-        }
-        EXPECT_EQ(m_page.UpdateData(true), c.message == nullptr) << c.control << " " << c.text;
-    }
+    ExpectRanges(cases);
     // The hook colours take no more than their ten characters.
     Type(Edit(kHookColorA), "0xf2f2f0f0ff");
     EXPECT_EQ(Edit(kHookColorA)->text(), "0xf2f2f0f0");

@@ -33,24 +33,11 @@ constexpr std::string_view kVotingDefaults =
     "MASTER master.q2servers.com\n"
     "MAP q2dm1\n";
 
-class VotingPageTest : public PageFixture {
+class VotingPageTest : public PageTest<CPage07> {
 protected:
     VotingPageTest() { UseDefaults(kVotingDefaults); }
 
-    // The sheet opens the page's tab for the first time.
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
-
-    QLineEdit* Edit(std::string_view name) const { return ControlOf(m_page, name); }
-    QAbstractButton* Button(std::string_view name) const {
-        return ControlOf<QAbstractButton>(m_page, name);
-    }
     QSlider* Slider() const { return ControlOf<QSlider>(m_page, "vote_thresholdSlider"); }
-
-    CPage07 m_page{m_platform, m_directories};
 };
 
 TEST_F(VotingPageTest, TheFormHasTheTemplatesControlsInTabOrder) {

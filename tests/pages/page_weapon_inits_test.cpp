@@ -43,18 +43,13 @@ constexpr int kShotgun = 0, kSuperShotgun = 1, kMachinegun = 2, kChaingun = 3, k
 constexpr int kBlasterItem = 0, kMachinegunItem = 3, kChaingunItem = 4, kRocketLauncherItem = 7,
               kRailgunItem = 9, kBfgItem = 10;
 
-class WeaponInitsPageTest : public PageFixture {
+class WeaponInitsPageTest : public PageTest<CPage12> {
 protected:
     WeaponInitsPageTest() {
         UseDefaults(std::string(kAmounts) + "start_armortype 0\nweapon_initial 0\nweapon_have 0\n" +
                     std::string(kEnd));
     }
 
-    void Open() {
-        m_page.AttachDocument(&m_doc);
-        m_page.show();
-        ASSERT_TRUE(m_page.IsInitialized());
-    }
     // Shows the page's values anew after the table was changed.
     void Reload(int initial, int have) {
         m_doc.SetSettingInt("weapon_initial", initial);
@@ -79,8 +74,6 @@ protected:
         }
         return bits;
     }
-
-    CPage12 m_page{m_platform, m_directories};
 };
 
 TEST_F(WeaponInitsPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
@@ -134,23 +127,25 @@ TEST_F(WeaponInitsPageTest, TheFormHasTheTemplatesControlsInTabOrder) {
     EXPECT_EQ(names.size(), 21);
 }
 
+// What the list shows is what a save writes.
 TEST_F(WeaponInitsPageTest, TheInitialWeaponShowsTheHighestWeaponBitOfItsValue) {
     const struct {
         int stored;
         int item;
+        int saved;
     } cases[] = {
-        {4, kMachinegunItem},
-        {6, kMachinegunItem},  // super shotgun and machinegun: the higher bit decides
-        {0, kBlasterItem},
-        {-1, kBfgItem},  // every bit set, as a missing variable reads
-        {1024, -1},      // no weapon: nothing shown, and the value is kept
+        {4, kMachinegunItem, 4},
+        {6, kMachinegunItem, 4},  // super shotgun and machinegun: the higher bit decides
+        {0, kBlasterItem, 0},
+        {-1, kBfgItem, 512},  // every bit set, as a missing variable reads
+        {1024, -1, 1024},     // no weapon: nothing shown, and the value is kept
     };
     Open();
     for (const auto& c : cases) {
         Reload(c.stored, 0);
         EXPECT_EQ(Initial()->currentIndex(), c.item) << c.stored;
         m_page.OnFieldChanged();
-        EXPECT_EQ(Store(), std::to_string(c.stored) + " 0");
+        EXPECT_EQ(Store(), std::to_string(c.saved) + " 0");
     }
     // A choice is stored as the weapon's value, not as its item.
     Initial()->setCurrentIndex(kRocketLauncherItem);
@@ -228,6 +223,22 @@ TEST_F(WeaponInitsPageTest, ChoosingAnInitialWeaponPutsItIntoTheInventory) {
     EXPECT_EQ(Caption(), "Respawn Weapon Inventory: 1037");
     EXPECT_EQ(Store(), "0 1037");
     EXPECT_TRUE(m_platform.messages.empty());
+}
+
+// The armour type only marks the page: an amount half typed brings up no message.
+TEST_F(WeaponInitsPageTest, TheArmourTypeReadsNoOtherControl) {
+    Open();
+    auto* shells = ControlOf(m_page, "start_shells");
+    Type(shells, "x");
+    ControlOf<QComboBox>(m_page, "start_armortype")->setCurrentIndex(2);
+    EXPECT_TRUE(m_platform.messages.empty());
+    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_EQ(shells->text(), "x");
+    EXPECT_EQ(m_page.CurrentValue("start_armortype"), "2");
+    Type(shells, "5");
+    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
+    EXPECT_EQ(Value("start_armortype"), "2");
+    EXPECT_EQ(Value("start_shells"), "5");
 }
 
 }  // namespace
