@@ -347,7 +347,7 @@ bool CMainFrame::ConnectToServer() {
     QtPlatform& platform = m_app.GetPlatform();
     // Recent addresses, newest first, and the local server that Run Quake2 starts.
     std::vector<std::string> recent;
-    std::istringstream stored(platform.GetProfileString(kSettingsSection, "RecentServers", ""));
+    std::istringstream stored(ReadProfileText(platform, kProfileRecentServers));
     for (std::string address; stored >> address;) {
         recent.push_back(address);
     }
@@ -381,7 +381,7 @@ bool CMainFrame::ConnectToServer() {
     for (const std::string& address : recent) {
         joined += (joined.empty() ? "" : " ") + address;
     }
-    platform.WriteProfileString(kSettingsSection, "RecentServers", joined);
+    WriteProfileText(platform, kProfileRecentServers, joined);
     // Open windows go on with the new server.
     for (QWidget* window : std::initializer_list<QWidget*>{m_pServerStatus, m_pServerCompare}) {
         if (window != nullptr && window->isVisible()) {

@@ -43,6 +43,9 @@ inline constexpr ProfileKey kProfileStartX{kSettingsSection, "StartX", ProfileTy
 inline constexpr ProfileKey kProfileStartY{kSettingsSection, "StartY", ProfileType::Number};
 inline constexpr ProfileKey kProfileHeight{kSettingsSection, "Height", ProfileType::Number};
 inline constexpr ProfileKey kProfileWidth{kSettingsSection, "Width", ProfileType::Number, {}, 600};
+// The servers Connect to Server chose, newest first, separated by blanks (never a password).
+inline constexpr ProfileKey kProfileRecentServers{kSettingsSection, "RecentServers",
+                                                  ProfileType::Text};
 
 inline std::string ReadProfileText(Platform& platform, const ProfileKey& key) {
     return platform.GetProfileString(key.section, key.key, key.defaultText);

@@ -725,6 +725,8 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
                          "Settings &Changed Settings Sc&ript Check C&onfiguration",
+                         "&Server: &Connect to Server... - Server &Status &Remote Console "
+                         "Com&pare with Server",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));
@@ -738,10 +740,11 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
         }
         buttons.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE",
-                                                 "ID_RESET_DEFAULTS", "-", "ID_FILE_PRINT", "-",
-                                                 "ID_APP_ABOUT", "ID_CONTEXT_HELP", "-",
-                                                 "ID_HELP_SERVER_SETTINGS", "ID_RUN_QUAKE2", ""}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{
+                  "ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "ID_RESET_DEFAULTS", "-",
+                  "ID_FILE_PRINT", "-", "ID_APP_ABOUT", "ID_CONTEXT_HELP", "-",
+                  "ID_HELP_SERVER_SETTINGS", "ID_RUN_QUAKE2", "-", "ID_SERVER_STATUS", ""}));
     EXPECT_EQ(frame->ToolBar()->widgetForAction(frame->ToolBar()->actions().back()),
               frame->FindBox());
     for (QAction* action : frame->ToolBar()->actions()) {

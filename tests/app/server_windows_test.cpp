@@ -20,6 +20,7 @@
 #include "app/server_console_window.h"
 #include "app/server_status_window.h"
 #include "engine/game_server.h"
+#include "platform/profile_keys.h"
 #include "store/server_console.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
@@ -85,10 +86,9 @@ TEST_F(ServerWindowsTest, StatusConsoleAndCompareTalkToTheRunningServer) {
     CMainFrame* frame = StartConnected();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->ServerConnection()->address, (ServerAddress{"127.0.0.1", 27910}));
-    EXPECT_NE(m_platform.GetProfileString(kSettingsSection, "RecentServers", "").find("127.0.0.1"),
+    EXPECT_NE(ReadProfileText(m_platform, kProfileRecentServers).find("127.0.0.1"),
               std::string::npos);
-    EXPECT_EQ(m_platform.GetProfileString(kSettingsSection, "RecentServers", "").find(kPassword),
-              std::string::npos)
+    EXPECT_EQ(ReadProfileText(m_platform, kProfileRecentServers).find(kPassword), std::string::npos)
         << "the password stays in memory";
 
     frame->Action(ID_SERVER_STATUS)->trigger();
