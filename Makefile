@@ -68,9 +68,10 @@ fuzz: build-fuzz
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-bench: build
+bench: build game-server
 	$(BUILD_DIR)/bin/store_bench
 	$(BUILD_DIR)/bin/startup_bench
+	$(BUILD_DIR)/bin/server_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
