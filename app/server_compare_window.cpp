@@ -44,6 +44,9 @@ CServerCompareWindow::CServerCompareWindow(const CServerConnection& connection,
     m_pList->setHeaderLabels(
         {tr("Tab"), tr("Setting"), tr("On the Server"), tr("In the Document"), tr("Pushed")});
     m_pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long labels would push the values out of sight.
+    m_pList->header()->setSectionResizeMode(kSetting, QHeaderView::Interactive);
+    m_pList->setColumnWidth(kSetting, 240);
     m_pPush->setEnabled(false);
     m_pCancel->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -64,7 +67,7 @@ CServerCompareWindow::CServerCompareWindow(const CServerConnection& connection,
             m_view.window()->activateWindow();
         }
     });
-    resize(760, 440);
+    resize(900, 480);
 }
 
 void CServerCompareWindow::Busy(bool busy) {
@@ -109,11 +112,13 @@ void CServerCompareWindow::Compare() {
                 item->setText(kInDocument, FromLatin1(difference.inDocument));
             }
             m_pState->setText(
-                m_differences.empty()
-                    ? tr("The server holds every setting as the document does.")
-                    : tr("%n setting(s) differ from the server. Check those to send, then "
-                         "Push Selected to Server.",
-                         nullptr, static_cast<int>(m_differences.size())));
+                m_differences.empty() ? tr("The server holds every setting as the document does.")
+                : m_differences.size() == 1
+                    ? tr("1 setting differs from the server. Check it to send it, then Push "
+                         "Selected to Server.")
+                    : tr("%1 settings differ from the server. Check those to send, then Push "
+                         "Selected to Server.")
+                          .arg(m_differences.size()));
             Busy(false);
         });
     if (started) {

@@ -49,6 +49,11 @@ CServerConsoleWindow::CServerConsoleWindow(const CServerConnection& connection, 
     resize(640, 420);
 }
 
+void CServerConsoleWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_pCommand->setFocus();
+}
+
 void CServerConsoleWindow::Append(const QString& text) {
     m_pOutput->appendPlainText(text);
     m_pOutput->verticalScrollBar()->setValue(m_pOutput->verticalScrollBar()->maximum());

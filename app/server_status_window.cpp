@@ -116,6 +116,9 @@ void CServerStatusWindow::Refresh() {
         });
     if (started) {
         m_pCancel->setEnabled(true);
-        m_pState->setText(tr("Asking %1...").arg(where));
+        // A refresh keeps the last answer in view until the next one comes.
+        if (m_pInformation->text().isEmpty()) {
+            m_pState->setText(tr("Asking %1...").arg(where));
+        }
     }
 }

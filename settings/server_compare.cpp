@@ -13,7 +13,10 @@ std::vector<ServerDifference> CompareWithServer(
     for (const PageDescription* page : SettingsPages()) {
         for (const SettingDescription& setting : page->settings) {
             std::string value;
-            if (setting.form == TextForm::Password || setting.name == "dedicated" ||
+            // MASTER and MAP, the last two entries, stand for commands, not variables.
+            const int position = table.FindSetting(setting.name);
+            if (position < 0 || static_cast<std::size_t>(position) + 2 >= table.Count() ||
+                setting.form == TextForm::Password || setting.name == "dedicated" ||
                 table.GetSettingString(setting.name, value, StringForm::Raw) != 0) {
                 continue;
             }

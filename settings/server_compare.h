@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings a running server holds otherwise than the document: its variables, read with
 // one "cvarlist" over the remote console, beside the values of the table, setting by setting
-// in tab order. The passwords are left out (the list would show them), and so is "dedicated",
-// which the server takes from its command line.
+// in tab order. The passwords are left out (the list would show them), and so are "dedicated",
+// which the server takes from its command line, and the master and start map, which are no
+// variables.
 #pragma once
 
 #include <map>

@@ -109,6 +109,7 @@ TEST_F(EngineServerTest, ACompareListsWhatDiffersAndAPushSetsItOrSaysWhyNot) {
     EXPECT_EQ(find("hostname")->inDocument, "QEL Skarrow DM");
     EXPECT_TRUE(find("motd_file")->missing);
     EXPECT_EQ(find("rcon_password"), nullptr) << "passwords are never listed";
+    EXPECT_EQ(find("MASTER"), nullptr) << "the master is no variable";
 
     const struct {
         const char* name;
