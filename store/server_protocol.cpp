@@ -20,7 +20,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
     }
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     ServerAddress address;
-    std::string_view port;
+    std::optional<std::string_view> port;  // after a colon
     if (text.starts_with('[')) {
         const std::size_t close = text.find(']');
         if (close == std::string_view::npos) {
@@ -31,23 +31,27 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
         if (!rest.empty() && !rest.starts_with(':')) {
             return std::nullopt;
         }
-        port = rest.empty() ? rest : rest.substr(1);
+        if (!rest.empty()) {
+            port = rest.substr(1);
+        }
     } else {
         const std::size_t colon = text.find(':');
         // A second colon is an IPv6 address without brackets: no port.
         const bool hasPort =
             colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos;
         address.host = text.substr(0, hasPort ? colon : text.size());
-        port = hasPort ? text.substr(colon + 1) : std::string_view();
+        if (hasPort) {
+            port = text.substr(colon + 1);
+        }
     }
     if (address.host.empty() || address.host.find_first_of(" \t") != std::string::npos) {
         return std::nullopt;
     }
-    if (!port.empty()) {
+    if (port) {
         const auto [end, error] =
-            std::from_chars(port.data(), port.data() + port.size(), address.port);
-        if (error != std::errc() || end != port.data() + port.size() || address.port < 1 ||
-            address.port > 65535) {
+            std::from_chars(port->data(), port->data() + port->size(), address.port);
+        if (port->empty() || error != std::errc() || end != port->data() + port->size() ||
+            address.port < 1 || address.port > 65535) {
             return std::nullopt;
         }
     }
