@@ -83,6 +83,10 @@ std::string RefusalProblem(const ConfigCommand& command, const SettingsTable& de
             }
             return "the game refuses a value with \\, \" or ; for this server information "
                    "variable and keeps the one before";
+        case CommandRefusal::kSplitQuote:
+            return "the double quote in the value pairs with one further on the line, so the "
+                   "pages can't keep the value on its own" +
+                   overrides;
         case CommandRefusal::kNone:
             break;
     }

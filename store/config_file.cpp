@@ -65,6 +65,12 @@ bool ReadWrittenComment(std::string_view text, SettingsTable& table) {
     if (text == kEndMarker || text == kOtherCommandsTitle) {
         return true;
     }
+    // A ';' outside quotes makes the rest of the line a command the game runs, and a quote
+    // that is not closed one the game throws away: the writer writes neither.
+    const std::vector<ScriptCommand> commands = SplitScriptLine(text);
+    if (commands.size() != 1 || commands.front().refusal != CommandRefusal::kNone) {
+        return false;
+    }
     if (text.starts_with(kCommentedMaster) &&
         (text.size() == kCommentedMaster.size() || text[kCommentedMaster.size()] == ' ') &&
         table.Count() >= 2) {
@@ -163,11 +169,16 @@ std::string FormatConfigFile(const SettingsTable& table, std::span<const std::st
             line({"set ", entry.name, " ", entry.value, entry.trailer});
         }
     }
-    if (!keptLines.empty()) {
+    // The game reads a script up to its first NUL byte: a kept line that holds one, and the
+    // lines after it, stay behind the lines the game runs and the end marker.
+    const auto unread =
+        std::find_if(keptLines.begin(), keptLines.end(),
+                     [](const std::string& kept) { return kept.find('\0') != std::string::npos; });
+    if (keptLines.begin() != unread) {
         line({});
         line({kOtherCommandsTitle});
-        for (const std::string& kept : keptLines) {
-            line({kept});
+        for (auto kept = keptLines.begin(); kept != unread; ++kept) {
+            line({*kept});
         }
     }
     // "setmaster" makes a dedicated server public, so a server that is not to be public gets
@@ -188,6 +199,9 @@ std::string FormatConfigFile(const SettingsTable& table, std::span<const std::st
     }
     line({});
     line({kEndMarker});
+    for (auto kept = unread; kept != keptLines.end(); ++kept) {
+        line({*kept});
+    }
     return out;
 }
 
@@ -269,6 +283,10 @@ std::string TrailerAfter(const ScriptCommand& command, std::size_t from) {
     return IsGameBlank(rest.front()) ? std::string(rest) : " " + std::string(rest);
 }
 
+bool OddQuotes(std::string_view text) {
+    return std::count(text.begin(), text.end(), '"') % 2 != 0;
+}
+
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) {
@@ -348,6 +366,12 @@ private:
             value.text.find('"') == std::string::npos) {
             record.value = '"' + value.text + '"';
         }
+        // A quote inside a bare word pairs with one further on the line: written without it,
+        // the game would throw the line away.
+        if (record.known && OddQuotes(record.value) != OddQuotes(trailer)) {
+            record.known = false;
+            record.refusal = CommandRefusal::kSplitQuote;
+        }
         if (record.known) {
             m_table.SetSettingRaw(name, record.value);
             m_table.SetSettingTrailer(name, trailer);
@@ -423,11 +447,17 @@ private:
         record.kind = ConfigCommandKind::kMap;
         record.name = "MAP";
         record.value = words.size() > 1 ? WrittenWord(words[1]) : "";
+        // The game takes the first word; the rest of the command stays as its trailer.
+        const std::string trailer = TrailerAfter(command, words[words.size() > 1 ? 1 : 0].end);
         record.known = m_table.Count() >= 1;
+        if (OddQuotes(record.value) != OddQuotes(trailer)) {
+            record.known = false;
+            record.refusal = CommandRefusal::kSplitQuote;
+        }
         if (record.known) {
             const std::string& name = m_table.At(m_table.Count() - 1).name;
             m_table.SetSettingRaw(name, record.value);
-            m_table.SetSettingTrailer(name, TrailerAfter(command, words.back().end));
+            m_table.SetSettingTrailer(name, trailer);
         }
         return record.known;
     }
@@ -456,12 +486,14 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
         const std::string_view written =
             std::string_view(text).substr(0, text.find_last_not_of('\r') + 1);
         // A file written here begins with the header block, which the next save writes anew.
-        inHeader = inHeader && number <= kHeaderLines && IsHeaderLine(number, written);
-        if (inHeader || Trimmed(written).empty() || ReadWrittenComment(written, table)) {
+        // The game reads a script up to its first NUL byte: no line from there on is the
+        // writer's own.
+        afterNul = afterNul || text.find('\0') != std::string::npos;
+        inHeader = inHeader && !afterNul && number <= kHeaderLines && IsHeaderLine(number, written);
+        if (inHeader || Trimmed(written).empty() ||
+            (!afterNul && ReadWrittenComment(written, table))) {
             continue;
         }
-        // The game reads a script up to its first NUL byte.
-        afterNul = afterNul || text.find('\0') != std::string::npos;
         std::vector<ScriptCommand> commands = SplitScriptLine(text);
         std::vector<bool> read(commands.size(), false);
         for (std::size_t c = 0; c < commands.size(); ++c) {

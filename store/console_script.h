@@ -31,6 +31,8 @@ enum class CommandRefusal {
     kSetUsage,        // "set" with no name, or with more words than a name, a value and a flag
     kSetFlag,         // "set" with a fourth word that is neither "u" nor "s"
     kInfoValue,       // a server-info variable refuses a value holding '\', '"' or ';'
+    kSplitQuote,      // a '"' inside a bare value pairs with one further on: the game runs it,
+                      // but the value can't be written on its own
 };
 
 struct ScriptWord {

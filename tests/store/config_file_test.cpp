@@ -158,6 +158,9 @@ TEST(ConfigReaderTest, EachLineFormStoresWhatTheGameHolds) {
         {"// setmaster x.y", "MASTER", "x.y"},
         {"// setmaster x.y", "public", "0"},
         {"set MASTER x.y", "MASTER", "old.master"},
+        {"set motd_file a\"b // \"", "motd_file", "a\"b"},
+        {"map re\" x\"", "MAP", "re\""},
+        {"timelimit 4\"0 x\"", "timelimit", "20"},
         {"", "timelimit", "20"},
         {"set [General x", "[General", ""},
     };
@@ -199,10 +202,22 @@ TEST(ConfigReaderTest, LinesTheGameCutsAtTheirLimitAreReadAsItRunsThem) {
     // Lines and values just under the limit are read whole.
     const std::string value(1000, 'v');
     EXPECT_EQ(Read("set motd_file " + value + "\nset timelimit 5\n").At(3).value, value);
-    // The game reads a script up to its first NUL byte.
-    EXPECT_EQ(Read(std::string("set timelimit 26\nx\0y\nset timelimit 27\n", 37))
-                  .GetSettingInt("timelimit"),
-              26);
+    // The game reads a script up to its first NUL byte; a save keeps the rest behind the lines
+    // it runs, so that what ran before still runs.
+    const std::string withNul("set timelimit 26\nx\0y\nset timelimit 27\nsetmaster m.n\n", 51);
+    SettingsTable table = ReaderTable();
+    ConfigReading reading;
+    std::istringstream in(withNul);
+    ReadConfigText(in, table, &reading);
+    EXPECT_EQ(table.GetSettingInt("timelimit"), 26);
+    const std::string written = FormatConfigFile(table, reading.keptLines, "h", FixedTime(), "\n");
+    EXPECT_LT(written.find("setmaster"), written.find('\0')) << written;
+    SettingsTable again = ReaderTable();
+    ConfigReading rereading;
+    std::istringstream writtenIn(written);
+    ReadConfigText(writtenIn, again, &rereading);
+    EXPECT_EQ(again, table);
+    EXPECT_EQ(rereading.keptLines, reading.keptLines);
 }
 
 TEST(ConfigReaderTest, PublicServerOffWritesTheMasterAsAComment) {
@@ -308,6 +323,7 @@ TEST(ConfigKeptLinesTest, KeepsWhatNoSettingHoldsAndNothingTheWriterWrites) {
         {"// set rcon_password none // change it", false},
         {"// set rcon_password nonesuch", true},
         {"// setmaster a.b", false},
+        {"// setmaster a.b; set x 1", true},
         {"// set hostname none", true},
         {"// Other commands", false},
         {"// Eof", false},
