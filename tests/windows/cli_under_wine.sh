@@ -19,8 +19,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The program and its defaults in a folder of their own, run from another one.
-program="$work/Program Files ü"
+# The program and its defaults in a folder of their own, whose name the ANSI code page can't
+# hold, run from another one.
+program="$work/Program Files Σ"
 here="$work/here"
 mkdir -p "$program" "$here"
 cp "$exe" "$program/cfgwright-cli.exe"
