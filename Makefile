@@ -1,13 +1,18 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # make run   builds and starts Cfgwright.
-# make test  builds and runs every test (among them lintian on the Debian package), again
-#            under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes each file reader.
+# make test  builds and runs every test (among them lintian on the Debian package), the core's
+#            and cfgwright-cli's built for Windows under Wine, again under AddressSanitizer and
+#            UndefinedBehaviorSanitizer, then fuzzes each file reader.
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
+# make windows cross-builds cfgwright-cli.exe and the core's tests for Windows, and the release
+#            archive cfgwright-cli-VERSION-windows-x86_64.zip in its build folder; make test
+#            runs those tests under Wine.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
 FUZZ_DIR     ?= build-fuzz
+WINDOWS_DIR  ?= build-windows
 FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
@@ -15,13 +20,13 @@ GENERATOR    := -G Ninja
 GAME_SERVER  := $(abspath $(BUILD_DIR))/game-server/usr/lib/yamagi-quake2/q2ded
 
 .PHONY: run test deps configure build build-asan build-fuzz game-server unit-tests asan-tests fuzz \
-        bench format clean
+        windows windows-tests bench format clean
 
 run: deps configure
 	$(CMAKE) --build $(BUILD_DIR) --target cfgwright
 	$(BUILD_DIR)/bin/cfgwright
 
-test: unit-tests asan-tests fuzz
+test: unit-tests windows-tests asan-tests fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -47,6 +52,16 @@ build-asan: deps
 asan-tests: build-asan game-server
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout 600 -j2
+
+windows: deps
+	$(CMAKE) -S . -B $(WINDOWS_DIR) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_GUI=OFF \
+	    -DCFGWRIGHT_BENCH=OFF
+	$(CMAKE) --build $(WINDOWS_DIR)
+
+# Under Wine, in a Wine prefix of the build folder's own (scripts/wine-run.sh).
+windows-tests: windows
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --timeout 300 -j2
 
 build-fuzz: deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -77,4 +92,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -13,6 +13,7 @@
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/defaults_file.h"
+#include "store/file_names.h"
 #include "store/server_console.h"
 #include "store/server_protocol.h"
 #include "store/text_lines.h"
@@ -86,7 +87,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         return arguments[++i];
     };
     if (i < arguments.size() && arguments[i] == "--defaults") {
-        options.defaults = value("--defaults");
+        options.defaults = PathFromUtf8(value("--defaults"));
         ++i;
     }
     if (i >= arguments.size()) {
@@ -98,7 +99,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             if (arguments[i].starts_with("--")) {
                 throw UsageError("unknown option for " + options.command + ": " + arguments[i]);
             }
-            options.configs.emplace_back(arguments[i]);
+            options.configs.push_back(PathFromUtf8(arguments[i]));
         }
         if (options.command == "check" && options.configs.empty()) {
             throw UsageError("check needs a config file");
@@ -107,7 +108,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         for (; i < arguments.size(); ++i) {
             const std::string& argument = arguments[i];
             if (argument == "--from") {
-                options.configs.emplace_back(value(argument));
+                options.configs.push_back(PathFromUtf8(value(argument)));
             } else if (argument == "--set") {
                 const std::string& assignment = value(argument);
                 const std::size_t equals = assignment.find('=');
@@ -121,7 +122,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             } else if (argument.starts_with("--") || options.output) {
                 throw UsageError("unexpected argument for write: " + argument);
             } else {
-                options.output = argument;
+                options.output = PathFromUtf8(argument);
             }
         }
         if (!options.output) {
@@ -133,7 +134,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         for (; i < arguments.size(); ++i) {
             const std::string& argument = arguments[i];
             if (argument == "--password-file" && options.command != "status" && operands.empty()) {
-                options.passwordFile = value(argument);
+                options.passwordFile = PathFromUtf8(value(argument));
             } else if (argument.starts_with("--") && operands.empty()) {
                 throw UsageError("unknown option for " + options.command + ": " + argument);
             } else {
@@ -149,7 +150,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         }
         options.address = operands.front();
         if (options.command == "diff-server") {
-            options.configs.emplace_back(operands[1]);
+            options.configs.push_back(PathFromUtf8(operands[1]));
         } else {
             options.words.assign(operands.begin() + 1, operands.end());
         }
@@ -176,7 +177,7 @@ std::optional<std::string> Password(const Options& options, const CliEnvironment
     }
     const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
     if (!text) {
-        err << "cfgwright-cli: cannot read password file " << options.passwordFile->string()
+        err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
             << "\n";
         return std::nullopt;
     }
@@ -233,7 +234,7 @@ int RconCommand(const Options& options, const CliEnvironment& environment, std::
 int DiffServerCommand(const Options& options, const CliEnvironment& environment,
                       SettingsTable& table, std::ostream& out, std::ostream& err) {
     if (ReadConfigFile(options.configs.front(), table) != 0) {
-        err << "cfgwright-cli: cannot read config file " << options.configs.front().string()
+        err << "cfgwright-cli: cannot read config file " << PathToUtf8(options.configs.front())
             << "\n";
         return kExitUsage;
     }
@@ -266,11 +267,11 @@ int CheckConfigs(const Options& options, const SettingsTable& defaults, std::ost
     for (const std::filesystem::path& config : options.configs) {
         const std::optional<std::string> text = ReadWholeFile(config);
         if (!text) {
-            err << "cfgwright-cli: cannot read config file " << config.string() << "\n";
+            err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
             return kExitUsage;
         }
         for (const ConfigFinding& finding : CheckConfigText(*text, defaults)) {
-            out << FormatFinding(config.string(), finding) << '\n';
+            out << FormatFinding(PathToUtf8(config), finding) << '\n';
             found = true;
         }
     }
@@ -318,7 +319,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     const LoadResult loaded = LoadDefaults(defaultsFile, table);
     if (loaded != LoadResult::kOk) {
         err << "cfgwright-cli: " << DefaultsErrorText(loaded, defaultsFile) << " ("
-            << defaultsFile.string() << ")\n";
+            << PathToUtf8(defaultsFile) << ")\n";
         return options.command == "check" || options.command == "diff-server" ? kExitUsage
                                                                               : kExitFileError;
     }
@@ -331,7 +332,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     ConfigReading reading;
     for (const std::filesystem::path& config : options.configs) {
         if (ReadConfigFile(config, table, &reading) != 0) {
-            err << "cfgwright-cli: cannot read config file " << config.string() << "\n";
+            err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
             return kExitFileError;
         }
     }
@@ -368,7 +369,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         FormatConfigFile(table, reading.keptLines, options.header, LocalTimeNow());
     const WriteResult written = WriteFileAtomically(*options.output, content);
     if (written != WriteResult::kOk) {
-        err << "cfgwright-cli: cannot write " << options.output->string() << ": "
+        err << "cfgwright-cli: cannot write " << PathToUtf8(*options.output) << ": "
             << WriteResultText(written) << "\n";
         return kExitFileError;
     }

@@ -9,9 +9,15 @@
 #include "cli.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #endif
 
 namespace {
@@ -33,14 +39,37 @@ std::filesystem::path ExecutableDirectory(const char* argv0) {
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 
+// The arguments after the program name, in UTF-8 as the tool reads them.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    // main() receives its arguments in the ANSI code page, which turns the characters of many
+    // file names into '?'; the UTF-16 command line holds them all.
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words != nullptr) {
+        std::vector<std::string> arguments;
+        for (int i = 1; i < count; ++i) {
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, words[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string argument(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+            WideCharToMultiByte(CP_UTF8, 0, words[i], -1, argument.data(), size, nullptr, nullptr);
+            argument.pop_back();  // the terminating null
+            arguments.push_back(std::move(argument));
+        }
+        LocalFree(words);
+        return arguments;
+    }
+#endif
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     std::error_code error;
     const char* password = std::getenv("RCON_PASSWORD");
     CliEnvironment environment{std::filesystem::current_path(error),
                                ExecutableDirectory(argc > 0 ? argv[0] : ""),
                                password != nullptr ? password : ""};
-    return RunCli(arguments, environment, std::cout, std::cerr);
+    return RunCli(Arguments(argc, argv), environment, std::cout, std::cerr);
 }

@@ -13,6 +13,7 @@ packages=(
     poppler-utils
     desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11
+    g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

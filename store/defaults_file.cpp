@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "file_names.h"
 #include "text_lines.h"
 
 const char* const kDataDirectoryFromProgram = CFGWRIGHT_DATA_DIR_FROM_PROGRAM;
@@ -71,7 +72,7 @@ LoadResult LoadDefaults(const std::filesystem::path& file, SettingsTable& table)
 }
 
 std::string DefaultsErrorText(LoadResult result, const std::filesystem::path& file) {
-    const std::string where = file.string();
+    const std::string where = PathToUtf8(file);
     switch (result) {
         case LoadResult::kOk:
             return {};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "store/file_names.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(CliTest, WriteThenShowGivesTheSameTable) {
     CliRun run = Cli({"write", out, "--from", (m_dir / "a.cfg").string(), "--set", "timelimit=35",
                       "--header", "Clan Server"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string written = ReadFile(out);
+    const std::string written = ReadTextFile(out);
     EXPECT_NE(written.find("// Clan Server\n"), std::string::npos);
     EXPECT_NE(written.find("set timelimit 35\n"), std::string::npos);
     EXPECT_NE(written.find("// set rcon_password none\n"), std::string::npos);
@@ -60,7 +61,7 @@ TEST_F(CliTest, WriteThenShowGivesTheSameTable) {
               "[General\nhostname\t\"From A\"\ntimelimit\t35\nrcon_password\tnone\n"
               "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n");
     EXPECT_TRUE(Cli({"write", out}).err.empty());
-    EXPECT_NE(ReadFile(out).find("// John Doe's Server\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(out).find("// John Doe's Server\n"), std::string::npos);
 }
 
 TEST_F(CliTest, LinesNoPageEditsAreShownAfterTheTableAndWrittenBack) {
@@ -70,10 +71,10 @@ TEST_F(CliTest, LinesNoPageEditsAreShownAfterTheTableAndWrittenBack) {
     const std::string b = (m_dir / "b.cfg").string();
     const std::string out = (m_dir / "server.cfg").string();
     ASSERT_EQ(Cli({"write", out, "--from", a, "--from", b}).status, 0);
-    EXPECT_NE(ReadFile(out).find("// Other commands\nset allow_download 1\n// rotation\n"
-                                 "exec maps.cfg\nsetmaster "),
+    EXPECT_NE(ReadTextFile(out).find("// Other commands\nset allow_download 1\n// rotation\n"
+                                     "exec maps.cfg\nsetmaster "),
               std::string::npos)
-        << ReadFile(out);
+        << ReadTextFile(out);
     const CliRun run = Cli({"show", out});
     EXPECT_TRUE(
         run.out.ends_with("MAP\tq2dm1\n[Other commands]\nset allow_download 1\n"
@@ -160,7 +161,7 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
         const CliRun run = Cli({"write", out, "--set", c.assignment});
         if (c.refusedFor == nullptr) {
             EXPECT_EQ(run.status, 0) << c.assignment << ": " << run.err;
-            EXPECT_NE(ReadFile(out).find(c.line), std::string::npos) << c.assignment;
+            EXPECT_NE(ReadTextFile(out).find(c.line), std::string::npos) << c.assignment;
             continue;
         }
         const std::string assignment = c.assignment;
@@ -170,6 +171,21 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
         EXPECT_NE(run.err.find(c.refusedFor), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.assignment;
     }
+}
+
+// The tool's text is UTF-8; Windows keeps file names in UTF-16, which the ANSI code page that a
+// path's narrow string uses there can't hold.
+TEST_F(CliTest, FileNamesAreUtf8WhateverTheirCharacters) {
+    const std::filesystem::path folder = m_dir.Path() / PathFromUtf8("Σέρβερ ünï");
+    std::filesystem::create_directory(folder);
+    WriteFile(folder / PathFromUtf8("κάρτα.cfg"), "set timelimit 30\n");
+    const std::filesystem::path out = folder / PathFromUtf8("サーバー.cfg");
+    const CliRun run =
+        Cli({"write", PathToUtf8(out), "--from", PathToUtf8(folder / PathFromUtf8("κάρτα.cfg"))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadTextFile(out).find("set timelimit 30\n"), std::string::npos);
+    const std::string absent = PathToUtf8(folder / PathFromUtf8("χαμένο.cfg"));
+    EXPECT_NE(Cli({"check", absent}).err.find(absent), std::string::npos);
 }
 
 TEST_F(CliTest, HelpAndVersionAnswerAnywhereOnTheLine) {
@@ -210,6 +226,8 @@ TEST(CliProgramTest, TheShippedDefaultsWrittenAndReadBackAreTheDefaultsAgain) {
     EXPECT_GT(defaults.str().size(), 1000u);
 }
 
+// Through a POSIX shell; on Windows, tests/windows/cli_under_wine.sh runs the .exe likewise.
+#ifndef _WIN32
 TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
     TempDir dir;
     const std::string command =
@@ -217,5 +235,6 @@ TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log.txt");
     EXPECT_NE(ReadFile(dir / "out.cfg").find("set hostname"), std::string::npos);
 }
+#endif
 
 }  // namespace

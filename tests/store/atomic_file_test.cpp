@@ -29,14 +29,17 @@ TEST(AtomicFileTest, CreatesAndReplacesLeavingNoTemporaryFiles) {
     TempDir dir;
     ASSERT_EQ(WriteFileAtomically(dir / "server.cfg", "first"), WriteResult::kOk);
     EXPECT_EQ(ReadFile(dir / "server.cfg"), "first");
+    // Windows keeps only a read-only flag, so the permissions compare with what it made of them.
     fs::permissions(dir / "server.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::perms permissions = fs::status(dir / "server.cfg").permissions();
     ASSERT_EQ(WriteFileAtomically(dir / "server.cfg", "second"), WriteResult::kOk);
     EXPECT_EQ(ReadFile(dir / "server.cfg"), "second");
-    EXPECT_EQ(fs::status(dir / "server.cfg").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "server.cfg").permissions(), permissions);
     EXPECT_TRUE(OnlyFileIn(dir.Path(), "server.cfg"));
 }
 
+// Symbolic links need a privilege on Windows that a user seldom holds.
+#ifndef _WIN32
 TEST(AtomicFileTest, ALinkedTargetHasItsFileReplacedAndStaysALink) {
     TempDir dir;
     WriteFile(dir / "real.cfg", "old");
@@ -45,6 +48,7 @@ TEST(AtomicFileTest, ALinkedTargetHasItsFileReplacedAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.cfg"));
     EXPECT_EQ(ReadFile(dir / "real.cfg"), "new");
 }
+#endif
 
 TEST(AtomicFileTest, FailuresLeaveTheOldFileWhole) {
     TempDir dir;

@@ -51,3 +51,23 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     content << in.rdbuf();
     return content.str();
 }
+
+// A text file that the program wrote, with the platform's line end ("\r\n" on Windows, "\n"
+// elsewhere) turned into "\n"; a line that ends otherwise fails the test.
+inline std::string ReadTextFile(const std::filesystem::path& file) {
+    std::string text = ReadFile(file);
+#ifdef _WIN32
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << file << ": a bare LF at byte " << i;
+            if (!lines.empty() && lines.back() == '\r') {
+                lines.pop_back();
+            }
+        }
+        lines += text[i];
+    }
+    text = lines;
+#endif
+    return text;
+}

@@ -1,0 +1,32 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
+# wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine (Debian wine64)
+# in the Wine prefix PREFIX, made on first use, without a display and with Wine's own
+# messages kept out of the program's output. The exit status is the program's.
+set -eu
+prefix=$(realpath -m "$1")
+shift
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No prompts to install Mono or Gecko, which no program here needs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# File names and arguments reach the program as the UTF-8 they are on the Linux side.
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
+
+# Parallel tests share the prefix: the first one makes it, the others wait for it.
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+        "$wine" wineboot --init > "$prefix.log" 2>&1
+        # wineboot returns before the registry is on disk; the server writes it when it ends.
+        "$wineserver" -w 2>> "$prefix.log" || true
+    fi
+) 9> "$prefix.lock"
+
+exec "$wine" "$@"
