@@ -5,11 +5,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include "app/changed_settings_window.h"
 #include "app/check_window.h"
 #include "app/connect_dialog.h"
+#include "app/disk_change_bar.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
@@ -83,8 +91,23 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     m_app.GetPlatform().SetMainWindow(this);
     m_app.GetPlatform().SetStatusBar(statusBar());
 
-    m_pView = new CCfgwrightView(m_app, this);
-    setCentralWidget(m_pView);
+    // The pages, under the bar that tells of a change of the file on disk.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pView = new CCfgwrightView(m_app, central);
+    m_pDiskChangeBar = new CDiskChangeBar(
+        m_doc,
+        [this] {
+            ShowScript();
+            m_pScriptWindow->Tabs()->setCurrentWidget(m_pScriptWindow->Changes());
+        },
+        central);
+    column->addWidget(m_pDiskChangeBar);
+    column->addWidget(m_pView, 1);
+    setCentralWidget(central);
+    setAcceptDrops(true);
     connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
     m_doc.AddObserver(this);
     const bool highlight = ReadProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged) != 0;
@@ -269,6 +292,33 @@ void CMainFrame::UpdateLockPanes() {
         pane->setEnabled(false);
     }
 #endif
+}
+
+namespace {
+
+// The one local file of a drag, or empty.
+QString DroppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    if (m_doc.SaveModified()) {
+        m_doc.OpenDocumentFile(file.toStdString());
+    }
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -470,6 +520,7 @@ bool CMainFrame::OnUpdate(UpdateHint) {
 void CMainFrame::OnDocumentStateChanged() {
     setWindowTitle(QString::fromStdString(m_doc.GetTitle()) + QStringLiteral("[*] - Cfgwright"));
     setWindowModified(m_doc.IsModified());
+    m_pDiskChangeBar->Watch();
     UpdateRecentFiles();
     // A save changes the file on disk, an open or New the lines kept for no page.
     RefreshScriptWindows();

@@ -18,6 +18,7 @@ class CCfgwrightApp;
 class CCfgwrightView;
 class CChangedSettingsWindow;
 class CCheckWindow;
+class CDiskChangeBar;
 class CScriptWindow;
 class CServerCompareWindow;
 class CServerConsoleWindow;
@@ -45,6 +46,8 @@ public:
     // Opens the help window at `topic`.
     void ShowHelp(std::string_view topic);
     CFindBox* FindBox() const { return m_pFindBox; }
+    // The bar that tells of a change of the open file by another program.
+    CDiskChangeBar* DiskChangeBar() const { return m_pDiskChangeBar; }
     // View > Changed Settings; null until first opened.
     CChangedSettingsWindow* ChangedSettingsWindow() const { return m_pChangedSettings; }
     void ShowChangedSettings();
@@ -74,6 +77,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // A .cfg dropped on the window opens, after the usual question about unsaved changes.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -108,6 +114,7 @@ private:
     CChangedSettingsWindow* m_pChangedSettings = nullptr;
     CScriptWindow* m_pScriptWindow = nullptr;
     CCheckWindow* m_pCheckWindow = nullptr;
+    CDiskChangeBar* m_pDiskChangeBar = nullptr;
     CServerConnection m_server;  // the password stays in memory only
     bool m_bConnected = false;
     CServerStatusWindow* m_pServerStatus = nullptr;

@@ -11,6 +11,7 @@
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/server_command.h"
+#include "store/text_lines.h"
 
 namespace {
 
@@ -88,7 +89,26 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
     m_defaults = std::move(defaults);
     m_table = std::move(table);
     m_keptLines = std::move(reading.keptLines);
+    m_diskPath = path;
+    m_diskText = ReadWholeFile(path);
     return OpenResult::kOpened;
+}
+
+bool CCfgwrightDoc::ChangedOnDisk() const {
+    return !m_strCfgFile.empty() && m_diskPath == m_strCfgFile &&
+           ReadWholeFile(m_strCfgFile) != m_diskText;
+}
+
+void CCfgwrightDoc::KeepMine() {
+    if (!m_strCfgFile.empty()) {
+        m_diskPath = m_strCfgFile;
+        m_diskText = ReadWholeFile(m_strCfgFile);
+    }
+}
+
+bool CCfgwrightDoc::ReloadFromDisk() {
+    const std::string path = m_strCfgFile;
+    return !path.empty() && OpenFile(path) == OpenResult::kOpened;
 }
 
 std::string CCfgwrightDoc::ScriptText(const SettingsTable& table) const {
@@ -254,10 +274,21 @@ bool CCfgwrightDoc::WriteConfigFile() {
     if (!UpdateAllViews(HINT_COMMIT)) {
         return false;
     }
-    if (WriteFileAtomically(m_strCfgFile, ScriptText(m_table)) != WriteResult::kOk) {
+    // Another program's changes to the file are not overwritten without a word.
+    if (ChangedOnDisk() &&
+        m_platform.ShowMessage(GetTitle() +
+                                   " was changed by another program since Cfgwright read it."
+                                   "\n\nOverwrite it with the settings shown here?",
+                               Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
+        return false;
+    }
+    const std::string script = ScriptText(m_table);
+    if (WriteFileAtomically(m_strCfgFile, script) != WriteResult::kOk) {
         m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
         return false;
     }
+    m_diskPath = m_strCfgFile;
+    m_diskText = script;
     SetModifiedFlag(false);
     return true;
 }

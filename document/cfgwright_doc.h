@@ -87,6 +87,13 @@ public:
     // Names the document's file and puts it at the top of the recent-file list when asked.
     void SetPathName(std::string path, bool addToRecentFiles);
     bool IsModified() const { return m_bModified; }
+    // Whether another program changed, replaced or deleted the document's file since the
+    // document read or wrote it. Save asks before it overwrites such a file.
+    bool ChangedOnDisk() const;
+    // The file as it is now is the one the document knows: no question until it changes again.
+    void KeepMine();
+    // Reads the document's file again, unsaved edits lost; false when it can't be read.
+    bool ReloadFromDisk();
     void SetModifiedFlag(bool modified = true);
     // The recent-file list, newest first, as kept in the profile.
     std::vector<std::string> RecentFiles() const;
@@ -138,5 +145,8 @@ private:
     std::vector<std::string> m_keptLines;
     std::string m_strCfgFile;
     bool m_bModified = false;
+    // The file as the document last read or wrote it: its path and bytes (none when missing).
+    std::string m_diskPath;
+    std::optional<std::string> m_diskText;
     std::vector<CDocumentObserver*> m_observers;
 };

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -44,6 +47,7 @@
 #include "app/cfgwright_view.h"
 #include "app/changed_settings_window.h"
 #include "app/check_window.h"
+#include "app/disk_change_bar.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
@@ -351,6 +355,53 @@ TEST_F(MainWindowTest, AHandWrittenConfigShowsWhatTheServerRuns) {
     // The strict message double fails the test on any message box the tab change brings up.
     EXPECT_TRUE(frame->View()->GoToSetting("camera_pitch"));
     EXPECT_EQ(frame->View()->Sheet()->currentIndex(), 1);
+}
+
+// Another program rewrites the open config: a bar offers to reload; with unsaved edits it says
+// so and offers to keep them. A .cfg dropped on the window opens.
+TEST_F(MainWindowTest, AFileChangedOnDiskShowsABarAndADroppedFileOpens) {
+    ConfigureGame();
+    const fs::path config = m_root / "watched.cfg";
+    WriteFile(config, "set timelimit 30\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    CDiskChangeBar* bar = frame->DiskChangeBar();
+    EXPECT_FALSE(bar->isVisible());
+
+    // An editor writes a temporary file and renames it over the config.
+    WriteFile(m_root / "watched.tmp", "set timelimit 40\n");
+    fs::rename(m_root / "watched.tmp", config);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    EXPECT_EQ(bar->Text()->text(), "watched.cfg was changed by another program.");
+    EXPECT_FALSE(bar->DifferencesButton()->isVisible());
+    bar->ReloadButton()->click();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(Control<QLineEdit>(frame, "timelimit")->text(), "40");
+
+    // With unsaved edits the bar says so; Keep Mine keeps them for the next save.
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    WriteFile(config, "set timelimit 50\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bar->isVisible() && bar->Text()->text().contains("unsaved edits"); }, 5000));
+    EXPECT_TRUE(bar->DifferencesButton()->isVisible());
+    bar->KeepMineButton()->click();
+    EXPECT_FALSE(bar->isVisible());
+    frame->Action(ID_FILE_SAVE)->trigger();
+    EXPECT_NE(ReadFile(config).find("set timelimit 45"), std::string::npos);
+
+    const fs::path dropped = m_root / "dropped.cfg";
+    WriteFile(dropped, "set timelimit 25\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped.string()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    EXPECT_EQ(frame->windowTitle(), "dropped.cfg[*] - Cfgwright");
+    EXPECT_EQ(Control<QLineEdit>(frame, "timelimit")->text(), "25");
 }
 
 // The script window reads each line as the game does: comments grey, each command's first word

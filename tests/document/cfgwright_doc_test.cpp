@@ -155,6 +155,43 @@ TEST_F(DocTest, FailedSavesKeepTheOldFileAndTheModifiedFlag) {
     }
 }
 
+// Another program changes, replaces or deletes the open file: Save asks before it overwrites
+// that, Keep Mine takes the file as it is now, and a reload reads it.
+TEST_F(DocTest, AFileChangedOnDiskIsNotOverwrittenWithoutAWord) {
+    const std::string path = Cfg("server.cfg");
+    WriteFile(path, "set timelimit 30\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(path));
+    EXPECT_FALSE(m_doc.ChangedOnDisk());
+    const std::string question =
+        "server.cfg was changed by another program since Cfgwright read it.\n\nOverwrite it "
+        "with the settings shown here?";
+
+    // Written to a temporary file and renamed over it, as editors do.
+    WriteFile(path + ".tmp", "set timelimit 40\n");
+    fs::rename(path + ".tmp", path);
+    EXPECT_TRUE(m_doc.ChangedOnDisk());
+    m_view.Edit(50);
+    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::No);
+    EXPECT_FALSE(m_doc.WriteConfigFile());
+    EXPECT_EQ(ReadFile(path), "set timelimit 40\n");
+    EXPECT_TRUE(m_doc.IsModified());
+    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    EXPECT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_FALSE(m_doc.ChangedOnDisk()) << "the saved file is the one the document knows";
+
+    fs::remove(path);
+    EXPECT_TRUE(m_doc.ChangedOnDisk());
+    m_doc.KeepMine();
+    EXPECT_FALSE(m_doc.ChangedOnDisk());
+    EXPECT_TRUE(m_doc.WriteConfigFile()) << "no question once the user kept the settings";
+
+    WriteFile(path, "set timelimit 55\n");
+    EXPECT_TRUE(m_doc.ReloadFromDisk());
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 55);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.ChangedOnDisk());
+}
+
 // The page that refused a value has told the user and holds the focus; nothing else is said.
 TEST_F(DocTest, ASaveThatAPageRefusesWritesNothing) {
     SaveAs("server.cfg");
