@@ -62,6 +62,7 @@
 #include "support/accessibility.h"
 #include "support/modal_script.h"
 #include "support/pdf_text.h"
+#include "support/program_run.h"
 #include "support/scripted_qt_platform.h"
 #include "support/temp_dir.h"
 
@@ -368,9 +369,14 @@ TEST_F(MainWindowTest, AFileChangedOnDiskShowsABarAndADroppedFileOpens) {
     CDiskChangeBar* bar = frame->DiskChangeBar();
     EXPECT_FALSE(bar->isVisible());
 
-    // An editor writes a temporary file and renames it over the config.
-    WriteFile(m_root / "watched.tmp", "set timelimit 40\n");
-    fs::rename(m_root / "watched.tmp", config);
+    // Another program writes a temporary file and renames it over the config, as editors do.
+    ASSERT_EQ(
+        RunProgram(
+            "sh",
+            {"-c", "printf 'set timelimit 40\\n' > watched.tmp && mv watched.tmp watched.cfg"},
+            m_root.Path())
+            .status,
+        0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
     EXPECT_EQ(bar->Text()->text(), "watched.cfg was changed by another program.");
     EXPECT_FALSE(bar->DifferencesButton()->isVisible());
@@ -382,7 +388,9 @@ TEST_F(MainWindowTest, AFileChangedOnDiskShowsABarAndADroppedFileOpens) {
     auto* timelimit = Control<QLineEdit>(frame, "timelimit");
     timelimit->selectAll();
     QTest::keyClicks(timelimit, "45");
-    WriteFile(config, "set timelimit 50\n");
+    ASSERT_EQ(RunProgram("sh", {"-c", "printf 'set timelimit 50\\n' > watched.cfg"}, m_root.Path())
+                  .status,
+              0);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return bar->isVisible() && bar->Text()->text().contains("unsaved edits"); }, 5000));
     EXPECT_TRUE(bar->DifferencesButton()->isVisible());
