@@ -116,8 +116,8 @@ void CServerStatusWindow::Refresh() {
         });
     if (started) {
         m_pCancel->setEnabled(true);
-        // A refresh keeps the last answer in view until the next one comes.
-        if (m_pInformation->text().isEmpty()) {
+        // A refresh keeps the last answer, or the last silence, in view until the next one.
+        if (m_pState->text().isEmpty()) {
             m_pState->setText(tr("Asking %1...").arg(where));
         }
     }

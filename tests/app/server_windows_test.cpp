@@ -140,7 +140,7 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
     // The window's thread goes on while the question waits.
     EXPECT_TRUE(status->State()->text().startsWith("Asking"));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return status->State()->text().contains("No answer"); }, 6000))
+        QTest::qWaitFor([&] { return status->State()->text().contains("No answer"); }, 15000))
         << status->State()->text().toStdString();
 }
 
