@@ -2,11 +2,13 @@
 #include "document/cfgwright_doc.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <utility>
 
 #include "platform/profile_keys.h"
 #include "settings/config_check.h"
+#include "settings/setting.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
@@ -24,6 +26,21 @@ std::string BareName(const std::string& path) {
 
 std::string RecentKey(int index) {
     return "File" + std::to_string(index + 1);
+}
+
+// The name of a step that does not name itself: the setting it changed, by its label.
+std::string StepName(const HistoryStep& step) {
+    if (step.changes.size() != 1) {
+        return "Change of " + std::to_string(step.changes.size()) + " Settings";
+    }
+    const std::string& variable = step.changes.front().variable;
+    const SettingLookup found = FindSettingDescription(variable);
+    std::string label = found ? std::string(found.setting->label) : variable;
+    std::erase(label, '&');
+    if (!label.empty() && label.back() == ':') {
+        label.pop_back();
+    }
+    return "Change of " + label;
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
@@ -48,12 +65,91 @@ LoadResult CCfgwrightDoc::LoadDefaults() {
 
 bool CCfgwrightDoc::ResetSettingToDefault(std::string_view name) {
     const int position = m_defaults.FindSetting(name);
-    if (position < 0 ||
-        m_table.SetSettingRaw(name, m_defaults.At(static_cast<std::size_t>(position)).value) == 0) {
+    return position >= 0 &&
+           SetSettingRaw(name, m_defaults.At(static_cast<std::size_t>(position)).value) != 0;
+}
+
+CCfgwrightDoc::Step::Step(CCfgwrightDoc& doc, std::string name) : m_doc(doc) {
+    if (m_doc.m_nOpenSteps++ == 0) {
+        m_doc.m_openStep = HistoryStep{std::move(name), {}, nullptr, nullptr};
+    }
+}
+
+CCfgwrightDoc::Step::~Step() {
+    if (--m_doc.m_nOpenSteps == 0) {
+        HistoryStep step = std::move(m_doc.m_openStep);
+        m_doc.m_openStep = HistoryStep{};
+        // A value changed and changed back is no change.
+        std::erase_if(step.changes, [](const ValueChange& c) { return c.before == c.after; });
+        if (!step.changes.empty() || step.ReplacesContent()) {
+            m_doc.AddStep(std::move(step));
+        }
+    }
+}
+
+void CCfgwrightDoc::AddStep(HistoryStep step) {
+    if (step.name.empty()) {
+        step.name = StepName(step);
+    }
+    m_history.Add(std::move(step));
+    UpdateModifiedFlag();
+    NotifyHistoryChanged();
+}
+
+DocumentContent CCfgwrightDoc::Content() const {
+    return {m_table, m_defaults, m_keptLines};
+}
+
+void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
+    if (step.ReplacesContent()) {
+        const DocumentContent& content = undo ? *step.contentBefore : *step.contentAfter;
+        m_table = content.table;
+        m_defaults = content.defaults;
+        m_keptLines = content.keptLines;
+    } else if (undo) {
+        for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+            m_table.SetSettingRaw(change->variable, change->before);
+        }
+    } else {
+        for (const ValueChange& change : step.changes) {
+            m_table.SetSettingRaw(change.variable, change.after);
+        }
+    }
+}
+
+bool CCfgwrightDoc::Undo() {
+    return TakeStep(true);
+}
+
+bool CCfgwrightDoc::Redo() {
+    return TakeStep(false);
+}
+
+bool CCfgwrightDoc::TakeStep(bool undo) {
+    // An edit still pending is the newest: it becomes a step first.
+    UpdateAllViews(HINT_SETTLE);
+    if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
         return false;
     }
-    SetModifiedFlag(true);
+    const HistoryStep& step = undo ? m_history.Undo() : m_history.Redo();
+    Apply(step, undo);
+    for (CDocumentObserver* observer : std::vector(m_observers)) {
+        observer->OnStepApplied(step);
+    }
+    UpdateModifiedFlag();
+    NotifyHistoryChanged();
     return true;
+}
+
+void CCfgwrightDoc::NotifyHistoryChanged() {
+    for (CDocumentObserver* observer : std::vector(m_observers)) {
+        observer->OnHistoryChanged();
+    }
+}
+
+void CCfgwrightDoc::StartHistory(bool clean) {
+    m_history.Clear(clean);
+    NotifyHistoryChanged();
 }
 
 // Loads the defaults after start-up; a failure is told and keeps the table, so no edit is lost.
@@ -153,8 +249,21 @@ void CCfgwrightDoc::RememberOpened(const std::string& path) {
 }
 
 void CCfgwrightDoc::SetModifiedFlag(bool modified) {
+    if (!modified) {
+        m_history.MarkClean();
+    }
     if (m_bModified != modified) {
         m_bModified = modified;
+        NotifyStateChanged();
+    }
+}
+
+void CCfgwrightDoc::UpdateModifiedFlag() {
+    const bool pending =
+        std::any_of(m_observers.begin(), m_observers.end(),
+                    [](const CDocumentObserver* o) { return o->HasPendingEdits(); });
+    if (m_bModified != (pending || !m_history.IsClean())) {
+        m_bModified = !m_bModified;
         NotifyStateChanged();
     }
 }
@@ -242,6 +351,7 @@ void CCfgwrightDoc::OnFileNew() {
         return;
     }
     m_bModified = false;
+    StartHistory(true);
     SetPathName(std::string(), false);
     UpdateAllViews(HINT_RELOAD);
 }
@@ -261,6 +371,9 @@ void CCfgwrightDoc::OnFileOpen() {
             break;
     }
     RememberOpened(chosen->fullPath);
+    // Open leaves the modified flag as it was: the opened state is the saved one only when
+    // the document was unmodified.
+    StartHistory(!m_bModified);
     UpdateAllViews(HINT_RELOAD);
     TellOpened();
 }
@@ -308,9 +421,17 @@ void CCfgwrightDoc::OnResetDefaults() {
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
     }
-    if (ReloadDefaults()) {
-        UpdateAllViews(HINT_RELOAD);
+    // One step that Undo takes back whole, the lines kept for no page included.
+    UpdateAllViews(HINT_SETTLE);
+    auto before = std::make_shared<const DocumentContent>(Content());
+    if (!ReloadDefaults()) {
+        return;
     }
+    AddStep({"Reset to Defaults",
+             {},
+             std::move(before),
+             std::make_shared<const DocumentContent>(Content())});
+    UpdateAllViews(HINT_RELOAD);
 }
 
 void CCfgwrightDoc::RunServer() {
@@ -368,6 +489,7 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
         return result;
     }
     RememberOpened(path);
+    StartHistory(true);
     SetModifiedFlag(false);
     UpdateAllViews(HINT_RELOAD);
     TellOpened();
@@ -412,6 +534,7 @@ bool CCfgwrightDoc::SaveModified() {
 
 void CCfgwrightDoc::LoadLastEdited(const std::string& path) {
     if (ReadOverDefaults(path) != OpenResult::kNoDefaults) {
+        StartHistory(!m_bModified);
         SetPathName(path, true);
     }
 }

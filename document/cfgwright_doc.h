@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "document/directories.h"
+#include "document/edit_history.h"
 #include "platform/platform.h"
 #include "store/defaults_file.h"
 #include "store/settings_table.h"
 
-// Update hints: the pages reload from the table, or store their pending edits into it.
-enum class UpdateHint { Reload = 69, Commit = 96 };
+// Update hints: the pages reload from the table, or store their pending edits into it. A
+// commit tells the user of a value that does not pass its check and is refused; a settle
+// stores quietly what passes, as steps of the history, and leaves the rest pending.
+enum class UpdateHint { Reload = 69, Commit = 96, Settle = 97 };
 inline constexpr UpdateHint HINT_RELOAD = UpdateHint::Reload;
 inline constexpr UpdateHint HINT_COMMIT = UpdateHint::Commit;
+inline constexpr UpdateHint HINT_SETTLE = UpdateHint::Settle;
 
 // The number of files on the recent-file list.
 inline constexpr int kRecentFileCount = 4;
@@ -30,6 +34,12 @@ public:
     // False when the view refused a commit: a page holds a value that does not pass its check.
     virtual bool OnUpdate(UpdateHint hint) = 0;
     virtual void OnDocumentStateChanged() {}
+    // Undo or Redo put the values of `step` back into the table, or took them out.
+    virtual void OnStepApplied(const HistoryStep& /*step*/) {}
+    // The history gained, lost or moved over a step.
+    virtual void OnHistoryChanged() {}
+    // Whether the view holds edits that are not in the table yet.
+    virtual bool HasPendingEdits() const { return false; }
 };
 
 class CCfgwrightDoc {
@@ -49,8 +59,7 @@ public:
     const SettingsTable& Table() const { return m_table; }
     // The table as the defaults file last gave it.
     const SettingsTable& Defaults() const { return m_defaults; }
-    // Puts the default value back into `name` and marks the document modified; false when
-    // the defaults hold no such variable.
+    // Puts the default value back into `name`; false when the defaults hold no such variable.
     bool ResetSettingToDefault(std::string_view name);
     int FindSetting(std::string_view name) const { return m_table.FindSetting(name); }
     int GetSettingString(std::string_view name, std::string& out, StringForm form) const {
@@ -58,18 +67,42 @@ public:
     }
     int GetSettingInt(std::string_view name) const { return m_table.GetSettingInt(name); }
     float GetSettingFloat(std::string_view name) const { return m_table.GetSettingFloat(name); }
+    // The writers of the table. Every change they make is a step of the history: the step of
+    // the Step that is open, else a step of its own.
     int SetSettingString(std::string_view name, std::string_view text, StringForm form) {
-        return m_table.SetSettingString(name, text, form);
+        return Record(name, [&] { return m_table.SetSettingString(name, text, form); });
     }
     int SetSettingRaw(std::string_view name, std::string_view text) {
-        return m_table.SetSettingRaw(name, text);
+        return Record(name, [&] { return m_table.SetSettingRaw(name, text); });
     }
     int SetSettingInt(std::string_view name, int number) {
-        return m_table.SetSettingInt(name, number);
+        return Record(name, [&] { return m_table.SetSettingInt(name, number); });
     }
     int SetSettingFloat(std::string_view name, float number) {
-        return m_table.SetSettingFloat(name, number);
+        return Record(name, [&] { return m_table.SetSettingFloat(name, number); });
     }
+
+    // Gathers the changes of the table made while it lives into one step named `name`
+    // ("Reset Page to Defaults"); a step within a step adds to the outer one. A step that
+    // changed nothing is not kept.
+    class Step {
+    public:
+        Step(CCfgwrightDoc& doc, std::string name);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        CCfgwrightDoc& m_doc;
+    };
+
+    // The history of the edits. Undo and Redo first let the views store their pending edits
+    // quietly, then take back or put back one step, tell the views which, and set the modified
+    // flag: the document is unmodified exactly in the state last saved or opened, with no
+    // edit pending. False when there was no step to take.
+    const CEditHistory& History() const { return m_history; }
+    bool Undo();
+    bool Redo();
 
     // The lines of the opened config that no page edits (engine variables, exec, alias,
     // comments), in file order; a save writes them back. New and Reset to Defaults drop them.
@@ -94,7 +127,10 @@ public:
     void KeepMine();
     // Reads the document's file again, unsaved edits lost; false when it can't be read.
     bool ReloadFromDisk();
+    // True: an edit is pending. False: the document as it is now is the one saved.
     void SetModifiedFlag(bool modified = true);
+    // Sets the modified flag from the history and the views' pending edits.
+    void UpdateModifiedFlag();
     // The recent-file list, newest first, as kept in the profile.
     std::vector<std::string> RecentFiles() const;
 
@@ -136,6 +172,15 @@ private:
     void TellOpened();
     void WriteRecentFiles(const std::vector<std::string>& files);
     void NotifyStateChanged();
+    template <typename Write>
+    int Record(std::string_view name, Write write);
+    void AddStep(HistoryStep step);
+    bool TakeStep(bool undo);
+    void NotifyHistoryChanged();
+    void Apply(const HistoryStep& step, bool undo);
+    DocumentContent Content() const;
+    // Starts a new history after New or an open; `clean`: the document is the file now.
+    void StartHistory(bool clean);
 
     Platform& m_platform;
     const CDirectories& m_directories;
@@ -149,4 +194,23 @@ private:
     std::string m_diskPath;
     std::optional<std::string> m_diskText;
     std::vector<CDocumentObserver*> m_observers;
+    CEditHistory m_history;
+    int m_nOpenSteps = 0;
+    HistoryStep m_openStep;
 };
+
+template <typename Write>
+int CCfgwrightDoc::Record(std::string_view name, Write write) {
+    const int position = m_table.FindSetting(name);
+    if (position < 0) {
+        return write();
+    }
+    const std::size_t at = static_cast<std::size_t>(position);
+    std::string before = m_table.At(at).value;
+    const int result = write();
+    if (m_table.At(at).value != before) {
+        const Step step(*this, std::string());
+        m_openStep.Change(std::string(name), before, m_table.At(at).value);
+    }
+    return result;
+}

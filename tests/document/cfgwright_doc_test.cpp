@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/scripted_platform.h"
@@ -329,8 +330,8 @@ TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
 TEST_F(DocTest, AnOpenWithoutUsableDefaultsKeepsEverythingAsItWas) {
     WriteFile(Cfg("other.cfg"), "set fraglimit 5\n");
     m_doc.SetPathName(Cfg("other.cfg"), true);
-    SaveAs("server.cfg");
     m_doc.SetSettingInt("timelimit", 90);
+    SaveAs("server.cfg");
     const std::vector<UpdateHint> hints = m_view.hints;
     fs::remove(m_dir / "skarrow.ini");
 
@@ -382,6 +383,7 @@ TEST_F(DocTest, ResetToDefaultsKeepsTheNameAndAskedFirst) {
 TEST_F(DocTest, AMissingDefaultsFileOnNewOrResetKeepsTheTable) {
     m_doc.SetSettingInt("timelimit", 90);
     fs::remove(m_dir / "skarrow.ini");
+    m_platform.ExpectMessage("Save changes to Untitled?", Mb::YesNo, Id::No);
     m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
     m_doc.OnFileNew();
     m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
@@ -389,7 +391,8 @@ TEST_F(DocTest, AMissingDefaultsFileOnNewOrResetKeepsTheTable) {
     m_platform.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
     m_doc.OnResetDefaults();
     EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 90);
-    EXPECT_TRUE(m_view.hints.empty());
+    EXPECT_EQ(std::count(m_view.hints.begin(), m_view.hints.end(), HINT_RELOAD), 0);
+    EXPECT_TRUE(m_doc.IsModified());
 }
 
 TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
@@ -580,6 +583,161 @@ TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
                                  "Settings.",
                              Mb::Ok | Mb::IconStop, Id::Ok);
     m_doc.RunServer();
+}
+
+// The names the Edit menu shows, and the state after each of a sequence of edits, undos and redos.
+TEST_F(DocTest, EachChangeOfTheTableIsAStepThatUndoAndRedoTakeBackAndPutBack) {
+    const auto undoName = [this] {
+        const HistoryStep* step = m_doc.History().NextUndo();
+        return step == nullptr ? std::string("-") : step->name;
+    };
+    const auto values = [this] {
+        return std::to_string(m_doc.GetSettingInt("timelimit")) + "/" +
+               std::to_string(m_doc.GetSettingInt("fraglimit"));
+    };
+    m_doc.SetSettingInt("timelimit", 30);
+    m_doc.SetSettingInt("timelimit", 30);  // no change, no step
+    {
+        const CCfgwrightDoc::Step step(m_doc, "Reset Page to Defaults");
+        m_doc.SetSettingInt("fraglimit", 5);
+        const CCfgwrightDoc::Step inner(m_doc, "Reset of Fraglimit");  // joins the outer step
+        m_doc.SetSettingInt("timelimit", 40);
+    }
+    {
+        const CCfgwrightDoc::Step step(m_doc, "Change of 2 Settings");
+        m_doc.SetSettingInt("fraglimit", 6);
+        m_doc.SetSettingInt("fraglimit", 5);  // changed back: the step is not kept
+    }
+    m_doc.SetSettingRaw("dedicated", "1");
+    EXPECT_EQ(m_doc.History().Size(), 3u);
+
+    const struct {
+        bool undo;
+        bool taken;
+        const char* values;
+        const char* nextUndo;
+    } sequence[] = {
+        {true, true, "40/5", "Reset Page to Defaults"},
+        {true, true, "30/20", "Change of Timelimit"},
+        {false, true, "40/5", "Reset Page to Defaults"},
+        {true, true, "30/20", "Change of Timelimit"},
+        {true, true, "20/20", "-"},
+        {true, false, "20/20", "-"},
+        {false, true, "30/20", "Change of Timelimit"},
+    };
+    for (const auto& s : sequence) {
+        EXPECT_EQ(s.undo ? m_doc.Undo() : m_doc.Redo(), s.taken);
+        EXPECT_EQ(values(), s.values);
+        EXPECT_EQ(undoName(), s.nextUndo);
+    }
+    EXPECT_EQ(m_doc.History().NextRedo()->name, "Reset Page to Defaults");
+    EXPECT_EQ(m_view.hints.back(), HINT_SETTLE) << "pending edits are stored before a step";
+
+    // A new edit ends what Redo could put back.
+    m_doc.SetSettingInt("fraglimit", 9);
+    EXPECT_FALSE(m_doc.History().CanRedo());
+    EXPECT_EQ(undoName(), "Change of Fraglimit");
+    EXPECT_FALSE(m_doc.Redo());
+}
+
+// The modified flag follows the history: unmodified exactly in the state last saved or opened.
+TEST_F(DocTest, UndoingBackToTheSavedStateLeavesTheDocumentUnmodified) {
+    WriteFile(Cfg("server.cfg"), "set timelimit 30\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("server.cfg")));
+    m_doc.SetSettingInt("timelimit", 31);
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.Undo();
+    EXPECT_FALSE(m_doc.IsModified()) << "back to the state opened";
+    m_doc.Redo();
+    EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified()) << "the opened state is no longer the saved one";
+    m_doc.Redo();
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_doc.SaveModified()) << "no question";
+
+    // The saved state taken back and replaced by another edit can't come back.
+    m_doc.Undo();
+    m_doc.SetSettingInt("fraglimit", 7);
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // An edit pending on a page keeps the document modified whatever the history says.
+    struct PendingView : CDocumentObserver {
+        bool OnUpdate(UpdateHint) override { return true; }
+        bool HasPendingEdits() const override { return pending; }
+        bool pending = true;
+    } pending;
+    m_doc.AddObserver(&pending);
+    m_doc.SetModifiedFlag(false);
+    m_doc.SetSettingInt("fraglimit", 8);
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified());
+    pending.pending = false;
+    m_doc.UpdateModifiedFlag();
+    EXPECT_FALSE(m_doc.IsModified());
+    m_doc.RemoveObserver(&pending);
+
+    // New and Open start a new history.
+    m_doc.SetSettingInt("fraglimit", 9);
+    m_platform.ExpectMessage("Save changes to server.cfg?", Mb::YesNo, Id::No);
+    m_doc.OnFileNew();
+    EXPECT_FALSE(m_doc.History().CanUndo());
+    m_doc.SetSettingInt("fraglimit", 10);
+    m_platform.AnswerFileDialog(m_dir / "server.cfg");
+    m_doc.OnFileOpen();
+    EXPECT_FALSE(m_doc.History().CanUndo());
+    EXPECT_TRUE(m_doc.IsModified()) << "Open leaves the flag as it was";
+    m_doc.SetSettingInt("fraglimit", 11);
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified()) << "no state is the saved one until a save";
+}
+
+// File > Reset to Defaults is one step, the lines kept for no page and the flags after
+// values included.
+TEST_F(DocTest, ResetToDefaultsIsOneStepThatUndoTakesBackWhole) {
+    WriteFile(Cfg("hand.cfg"), "set timelimit 30 s // short\nexec bots.cfg\nset fraglimit 5\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("hand.cfg")));
+    const SettingsTable opened = m_doc.Table();
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.OnResetDefaults();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20);
+    EXPECT_TRUE(m_doc.KeptLines().empty());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.History().NextUndo()->name, "Reset to Defaults");
+
+    m_view.hints.clear();
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_doc.Table(), opened);
+    EXPECT_EQ(m_doc.KeptLines(), std::vector<std::string>{"exec bots.cfg"});
+    EXPECT_FALSE(m_doc.IsModified());
+    ASSERT_TRUE(m_doc.Redo());
+    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 20);
+    EXPECT_TRUE(m_doc.KeptLines().empty());
+}
+
+// The history keeps its newest steps; the saved state, once dropped, is gone with them.
+TEST(EditHistoryTest, TheOldestStepsGoPastTheLimit) {
+    CEditHistory history(3);
+    for (int i = 1; i <= 5; ++i) {
+        history.Add({"Step " + std::to_string(i), {{"v", "", ""}}, nullptr, nullptr});
+        if (i == 1) {
+            history.MarkClean();
+        }
+    }
+    EXPECT_EQ(history.Size(), 3u);
+    std::vector<std::string> undone;
+    while (history.CanUndo()) {
+        undone.push_back(history.Undo().name);
+        EXPECT_FALSE(history.IsClean());
+    }
+    EXPECT_EQ(undone, (std::vector<std::string>{"Step 5", "Step 4", "Step 3"}));
+    history.Redo();
+    history.Clear(true);
+    EXPECT_TRUE(history.IsClean());
+    EXPECT_FALSE(history.CanRedo());
 }
 
 }  // namespace
