@@ -172,6 +172,7 @@ void CCfgwrightView::SetHighlight(bool on) {
 
 void CCfgwrightView::ResetPage(int index) {
     CPage* page = m_pages.at(static_cast<std::size_t>(index));
+    const CCfgwrightDoc::Step step(m_doc, "Reset Page to Defaults");
     for (const SettingDescription& setting :
          SettingsPages()[static_cast<std::size_t>(index)]->settings) {
         if (page != nullptr) {
@@ -221,6 +222,14 @@ void CCfgwrightView::ShowTabMenu(const QPoint& position) {
 }
 
 bool CCfgwrightView::OnUpdate(UpdateHint hint) {
+    if (hint == HINT_SETTLE) {
+        for (CPage* page : m_pages) {
+            if (page != nullptr) {
+                page->SettleEdits();
+            }
+        }
+        return true;
+    }
     const SyncDirection direction =
         hint == HINT_RELOAD ? SyncDirection::Load : SyncDirection::Store;
     for (CPage* page : m_pages) {
@@ -237,4 +246,31 @@ bool CCfgwrightView::OnUpdate(UpdateHint hint) {
         UpdateTabMarks();
     }
     return true;
+}
+
+void CCfgwrightView::OnStepApplied(const HistoryStep& step) {
+    const auto pages = SettingsPages();
+    for (std::size_t tab = 0; tab < m_pages.size(); ++tab) {
+        CPage* page = m_pages[tab];
+        const auto& settings = pages[tab]->settings;
+        const bool shows =
+            step.ReplacesContent() ||
+            std::any_of(step.changes.begin(), step.changes.end(), [&](const ValueChange& c) {
+                return std::any_of(
+                    settings.begin(), settings.end(),
+                    [&](const SettingDescription& s) { return s.name == c.variable; });
+            });
+        if (page != nullptr && shows) {
+            page->SyncWithDocument(SyncDirection::Load);
+        }
+    }
+    if (!step.changes.empty()) {
+        GoToSetting(step.changes.front().variable);
+    }
+    UpdateTabMarks();
+}
+
+bool CCfgwrightView::HasPendingEdits() const {
+    return std::any_of(m_pages.begin(), m_pages.end(),
+                       [](const CPage* page) { return page != nullptr && page->IsDirty(); });
 }

@@ -27,8 +27,13 @@ public:
     // Builds the sheet, attaches the document to every page, and runs the auto-load once.
     void OnInitialUpdate();
     // A reload loads every page; a commit stores every page and is refused when a page
-    // refuses one of its values, whose tab then comes to the front.
+    // refuses one of its values, whose tab then comes to the front; a settle stores quietly
+    // what every page holds that passes its checks.
     bool OnUpdate(UpdateHint hint) override;
+    // After Undo or Redo: the pages that show the step's settings load them, and the tab of
+    // its first setting comes to the front with the focus in its control.
+    void OnStepApplied(const HistoryStep& step) override;
+    bool HasPendingEdits() const override;
 
     CPropertySheet* Sheet() const { return m_pSheet; }
     // The page on tab `index`, or null while that tab's page is not part of the program yet.
@@ -59,7 +64,7 @@ public:
     // Marks the changed settings and their tabs, or not.
     void SetHighlight(bool on);
     bool Highlight() const { return m_bHighlight; }
-    // Puts every setting of tab `index` back to its default.
+    // Puts every setting of tab `index` back to its default, as one step.
     void ResetPage(int index);
 
 signals:

@@ -3,17 +3,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -117,6 +120,9 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     CreateFindBox();
     RestoreSize();
     OnDocumentStateChanged();
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions);
+    qApp->installEventFilter(this);
+    UpdateEditActions();
 }
 
 CMainFrame::~CMainFrame() {
@@ -170,6 +176,40 @@ void CMainFrame::CreateMenus() {
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(command(ID_EDIT_UNDO, [this] { OnEditUndo(); }));
+    edit->addAction(command(ID_EDIT_REDO, [this] { OnEditRedo(); }));
+    edit->addSeparator();
+    // Cut, Copy, Paste and Select All work on the edit box that has the focus.
+    const auto onEdit = [this](void (*apply)(QLineEdit*)) {
+        return [this, apply] {
+            if (QLineEdit* focused = FocusedEdit()) {
+                apply(focused);
+            }
+        };
+    };
+    edit->addAction(command(ID_EDIT_CUT, onEdit([](QLineEdit* e) { e->cut(); })));
+    edit->addAction(command(ID_EDIT_COPY, onEdit([](QLineEdit* e) { e->copy(); })));
+    edit->addAction(command(ID_EDIT_PASTE, onEdit([](QLineEdit* e) { e->paste(); })));
+    edit->addSeparator();
+    edit->addAction(command(ID_EDIT_SELECT_ALL, onEdit([](QLineEdit* e) { e->selectAll(); })));
+    const struct {
+        CommandId id;
+        QKeyCombination first;
+        QKeyCombination second;
+    } editKeys[] = {
+        {ID_EDIT_UNDO, Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace},
+        {ID_EDIT_REDO, Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+        {ID_EDIT_CUT, Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
+        {ID_EDIT_COPY, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
+        {ID_EDIT_PASTE, Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
+    };
+    for (const auto& keys : editKeys) {
+        Action(keys.id)->setShortcuts({QKeySequence(keys.first), QKeySequence(keys.second)});
+    }
+    Action(ID_EDIT_SELECT_ALL)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::UpdateEditActions);
 
     QMenu* configuration = menuBar()->addMenu(tr("&Configuration"));
     configuration->addAction(command(ID_PROGRAM_SETTINGS, [this] { m_app.OnProgramSettings(); }));
@@ -329,6 +369,78 @@ bool CMainFrame::event(QEvent* event) {
     }
 #endif
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // An edit box takes Ctrl+Z for itself even when it has nothing to undo: then the key
+    // undoes the document's last step, as the menu would.
+    if (event->type() == QEvent::KeyPress) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && edit->window() == this) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (Action(ID_EDIT_UNDO)->shortcuts().contains(pressed)) {
+                OnEditUndo();
+                return true;
+            }
+            if (Action(ID_EDIT_REDO)->shortcuts().contains(pressed)) {
+                OnEditRedo();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QLineEdit* CMainFrame::FocusedEdit() const {
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    return edit != nullptr && edit->isVisible() && edit->isEnabled() ? edit : nullptr;
+}
+
+void CMainFrame::OnEditUndo() {
+    if (QLineEdit* edit = FocusedEdit(); edit != nullptr && edit->isUndoAvailable()) {
+        edit->undo();
+    } else {
+        m_doc.Undo();
+    }
+    UpdateEditActions();
+}
+
+void CMainFrame::OnEditRedo() {
+    if (QLineEdit* edit = FocusedEdit(); edit != nullptr && edit->isRedoAvailable()) {
+        edit->redo();
+    } else {
+        m_doc.Redo();
+    }
+    UpdateEditActions();
+}
+
+void CMainFrame::UpdateEditActions() {
+    QLineEdit* edit = FocusedEdit();
+    const auto name = [](const char* command, const HistoryStep* step, bool typing) {
+        QString text = QString::fromLatin1(command);
+        if (typing) {
+            text += tr(" Typing");
+        } else if (step != nullptr) {
+            text += u' ' + QString::fromStdString(step->name);
+        }
+        return text;
+    };
+    const CEditHistory& history = m_doc.History();
+    const bool typingToUndo = edit != nullptr && edit->isUndoAvailable();
+    const bool typingToRedo = edit != nullptr && edit->isRedoAvailable();
+    QAction* undo = Action(ID_EDIT_UNDO);
+    undo->setText(name("&Undo", history.NextUndo(), typingToUndo));
+    undo->setEnabled(typingToUndo || history.CanUndo());
+    QAction* redo = Action(ID_EDIT_REDO);
+    redo->setText(name("&Redo", history.NextRedo(), typingToRedo));
+    redo->setEnabled(typingToRedo || history.CanRedo());
+    const bool writable = edit != nullptr && !edit->isReadOnly();
+    const bool copyable =
+        edit != nullptr && edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+    Action(ID_EDIT_CUT)->setEnabled(writable && copyable);
+    Action(ID_EDIT_COPY)->setEnabled(copyable);
+    Action(ID_EDIT_PASTE)->setEnabled(writable && !QGuiApplication::clipboard()->text().isEmpty());
+    Action(ID_EDIT_SELECT_ALL)->setEnabled(edit != nullptr && !edit->text().isEmpty());
 }
 
 void CMainFrame::RestoreSize() {
@@ -515,6 +627,10 @@ void CMainFrame::ShowHelp(std::string_view topic) {
 
 bool CMainFrame::OnUpdate(UpdateHint) {
     return true;
+}
+
+void CMainFrame::OnHistoryChanged() {
+    UpdateEditActions();
 }
 
 void CMainFrame::OnDocumentStateChanged() {

@@ -28,6 +28,7 @@ class CHelpWindow;
 class CListingPrinter;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolBar;
 
@@ -73,10 +74,17 @@ public:
 
     bool OnUpdate(UpdateHint hint) override;
     void OnDocumentStateChanged() override;
+    void OnHistoryChanged() override;
+    // Edit > Undo and Redo: the typing of the edit box that has the focus first, then the
+    // document's history.
+    void OnEditUndo();
+    void OnEditRedo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Ctrl+Z in an edit box with no typing of its own to undo reaches the document's history.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A .cfg dropped on the window opens, after the usual question about unsaved changes.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -93,6 +101,10 @@ private:
     void SaveSize();
     void UpdateRecentFiles();
     void UpdateLockPanes();
+    // The edit box of the window that has the focus, or had it before a menu opened; or null.
+    QLineEdit* FocusedEdit() const;
+    // Names the step Undo and Redo would take, and enables the Edit commands that apply.
+    void UpdateEditActions();
     template <typename Window, typename... Arguments>
     Window* ServerWindow(Window*& window, Arguments&... arguments);
 

@@ -71,8 +71,11 @@ void CPage::UpdateMarks() {
 
 void CPage::ResetToDefault(std::string_view variable) {
     CBinding& binding = BindingOf(variable);
-    if (!m_pDoc->ResetSettingToDefault(variable)) {
-        return;
+    {
+        const CCfgwrightDoc::Step step(*m_pDoc, "Reset of " + NameInSteps(binding));
+        if (!m_pDoc->ResetSettingToDefault(variable)) {
+            return;
+        }
     }
     LoadSettingValue(m_pDoc->Table(), binding.Setting(), binding.Value());
     if (m_pForm != nullptr) {
@@ -82,6 +85,9 @@ void CPage::ResetToDefault(std::string_view variable) {
         binding.Write();
         UpdateEnablers();
         OnLoaded();
+        const auto at = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                     [&](const auto& b) { return b.get() == &binding; });
+        m_shown[static_cast<std::size_t>(at - m_bindings.begin())] = LiveValue(binding);
     }
     UpdateMarks();
 }

@@ -29,6 +29,7 @@ CPage::CPage(const PageDescription& description, const PageBehaviour& behaviour,
     for (const SettingDescription& setting : m_description.settings) {
         m_bindings.push_back(MakeBinding(setting, *this));
     }
+    m_shown.resize(m_bindings.size());
 }
 
 CPage::~CPage() = default;
@@ -61,17 +62,106 @@ SyncResult CPage::SyncWithDocument(SyncDirection direction) {
             LoadSettingValue(m_pDoc->Table(), binding->Setting(), binding->Value());
         }
         ShowValues();
-    } else if (m_bDirty) {
-        if (!UpdateData(true)) {
-            return SyncResult::Refused;
-        }
-        for (const auto& binding : m_bindings) {
-            m_pDoc->SetSettingRaw(binding->Setting().name,
-                                  FormatSettingValue(binding->Setting(), binding->Value()));
+        for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+            m_shown[i] = LiveValue(*m_bindings[i]);
         }
         m_bDirty = false;
+    } else if (m_bDirty && !StoreChanged(false)) {
+        return SyncResult::Refused;
     }
     return SyncResult::Done;
+}
+
+void CPage::SettleEdits() {
+    if (m_bInitialized && m_bDirty) {
+        StoreChanged(true);
+    }
+}
+
+bool CPage::StoreChanged(bool quietly) {
+    if (!quietly && !UpdateData(true)) {
+        return false;
+    }
+    // Every value that reads is written in the page's form, the edited ones first: the step's
+    // first change is the one the user made.
+    std::vector<std::size_t> edited;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        CBinding& binding = *m_bindings[i];
+        if (quietly) {
+            SettingValue value = binding.Value();
+            if (binding.Read(value)) {
+                continue;
+            }
+            binding.Value() = std::move(value);
+        }
+        std::string text = FormatSettingValue(binding.Setting(), binding.Value());
+        if (text != m_shown[i]) {
+            m_shown[i] = std::move(text);
+            edited.push_back(i);
+        } else {
+            others.push_back(i);
+        }
+    }
+    const bool allRead = edited.size() + others.size() == m_bindings.size();
+    {
+        const CCfgwrightDoc::Step step(
+            *m_pDoc, edited.size() == 1 ? "Change of " + NameInSteps(*m_bindings[edited.front()])
+                                        : std::string());
+        // A quiet store that finds no edit writes nothing: the focus passing through the page
+        // changes nothing.
+        if (!quietly || !edited.empty()) {
+            edited.insert(edited.end(), others.begin(), others.end());
+        }
+        for (const std::size_t i : edited) {
+            const CBinding& binding = *m_bindings[i];
+            m_pDoc->SetSettingRaw(binding.Setting().name,
+                                  FormatSettingValue(binding.Setting(), binding.Value()));
+        }
+        m_bDirty = !allRead;
+    }
+    m_pDoc->UpdateModifiedFlag();
+    return allRead;
+}
+
+std::string CPage::NameInSteps(const CBinding& binding) const {
+    return (m_pForm != nullptr ? binding.SpokenName()
+                               : WithoutColon(FromLatin1(binding.Setting().label)))
+        .toStdString();
+}
+
+void CPage::Handle(const std::function<void()>& handler, bool endsEdit) {
+    ++m_nHandling;
+    handler();
+    m_bEditEnded = m_bEditEnded || endsEdit;
+    if (--m_nHandling == 0 && m_bEditEnded) {
+        m_bEditEnded = false;
+        if (m_bInitialized && m_pDoc != nullptr) {
+            StoreChanged(true);
+        }
+    }
+}
+
+void CPage::EditEnded() {
+    Handle([] {}, true);
+}
+
+void CPage::EndEditWhenFocusLeaves(QWidget* control) {
+    control->installEventFilter(this);
+    m_editEndsOnFocusLost.insert(control);
+}
+
+void CPage::ForgetTyping(QObject* control) {
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const auto binding = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                      [edit](const auto& b) { return b->Control() == edit; });
+    if (edit == nullptr || binding == m_bindings.end() ||
+        LiveValue(**binding) != m_shown[static_cast<std::size_t>(binding - m_bindings.begin())]) {
+        return;
+    }
+    // Setting the text anew empties the box's own undo; the document's history has the edit.
+    const ExchangeScope mute(*this);
+    edit->setText(edit->text());
 }
 
 void CPage::ShowValues() {
@@ -224,11 +314,21 @@ bool CPage::eventFilter(QObject* watched, QEvent* event) {
         // control; reacting to it would start a loop of boxes.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const auto handler = m_focusHandlers.find(watched);
+        const bool endsEdit = m_editEndsOnFocusLost.contains(watched);
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            handler != m_focusHandlers.end()) {
+            (handler != m_focusHandlers.end() || endsEdit)) {
             m_bInFocusHandler = true;
-            handler->second();
+            Handle(
+                [&] {
+                    if (handler != m_focusHandlers.end()) {
+                        handler->second();
+                    }
+                },
+                endsEdit);
             m_bInFocusHandler = false;
+            if (endsEdit) {
+                ForgetTyping(watched);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -282,11 +382,15 @@ void CPage::ConnectBinding(CBinding& binding) {
     }
     const bool enables = std::any_of(m_enablers.begin(), m_enablers.end(),
                                      [&](const Enabler& e) { return e.variable == name; });
-    binding.Connect([this, handler, enables] {
-        handler();
-        if (enables) {
-            UpdateEnablers();
-        }
+    binding.Connect([this, handler, enables, ends = binding.EndsOnChange()] {
+        Handle(
+            [this, &handler, enables] {
+                handler();
+                if (enables) {
+                    UpdateEnablers();
+                }
+            },
+            ends);
     });
 }
 

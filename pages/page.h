@@ -4,6 +4,11 @@
 // name, marks itself dirty when the user changes a control, and stores them back when it is
 // shown or hidden or when the view commits.
 //
+// Each whole edit reaches the table at once as one step of the document's history, named after
+// the setting ("Change of Timelimit"): a click, a choice from a list, a drag of a track bar, a
+// file or colour chosen; typing in an edit box when the focus leaves it. A value that does not
+// pass its check stays pending until the page is stored.
+//
 // Controls are found by name: the control that edits a setting is named after its variable
 // ("timelimit"), the widget that shows its label is "<variable>Label" (a label, whose buddy
 // the control becomes, or a group box), the buttons of a radio group and the boxes of a bit
@@ -24,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,10 +116,14 @@ public:
     // Remembers the document. The first page then loads at once, building its form the first
     // time; every other page builds its form and loads the first time its tab is shown.
     void AttachDocument(CCfgwrightDoc* pDoc);
-    // Load: the values and controls from the table (the dirty flag stays as it is). Store: a
-    // dirty page reads its controls and writes its values into the table, and is clean
-    // again; when a control does not read, nothing is written and the page stays dirty.
+    // Load: the values and controls from the table; the page is clean. Store: a dirty page
+    // reads its controls and writes every value in its form into the table as one step, and
+    // is clean again; when a control does not read, the user is told, nothing is written and
+    // the page stays dirty.
     SyncResult SyncWithDocument(SyncDirection direction);
+    // Stores quietly, as one step, every value whose control reads and changed; the page stays
+    // dirty while a control does not read.
+    void SettleEdits();
     // false writes every value into its control. true reads the controls in binding order and
     // checks each limit; at the first failure it tells the user, puts the focus on that
     // control and returns false, with the values before it updated and those after it not.
@@ -139,7 +149,7 @@ public:
     // Shows in bold, with a mark, the labels of the settings that differ from their defaults;
     // false takes the marks away.
     void SetHighlight(bool on);
-    // Puts `variable`'s default into the table and shows it; the document is modified.
+    // Puts `variable`'s default into the table and shows it, as one step.
     void ResetToDefault(std::string_view variable);
     // Puts the focus in `variable`'s control and makes it stand out for a moment.
     void FocusSetting(std::string_view variable);
@@ -178,7 +188,8 @@ protected:
     // unless given.
     void NameInPlace(std::string_view variable, QString where, const QString& what = {});
 
-    // Calls `handler` on `signal` of `sender`, except while an exchange runs.
+    // Calls `handler` on `signal` of `sender`, except while an exchange runs. An edit that the
+    // handler leaves on the page is stored as one step when it returns.
     template <typename Sender, typename... Args>
     void Connect(Sender* sender, void (Sender::*signal)(Args...), std::function<void()> handler);
     // Calls `handler` when `control` loses the focus to another control of the program. One
@@ -221,12 +232,20 @@ private:
     QObject* Receiver() override { return this; }
     bool IsExchanging() const override { return m_nExchanging > 0; }
     void WatchFocusLost(QWidget* control, std::function<void()> handler) override;
+    void EndEditWhenFocusLeaves(QWidget* control) override;
+    void EditEnded() override;
     bool ExchangeAll(bool bSaveAndValidate) override { return UpdateData(bSaveAndValidate); }
     void ValueChanged() override { OnFieldChanged(); }
     void BitsChanged(const SettingDescription& setting) override { OnBitsChanged(setting); }
     Platform& HostPlatform() override { return m_platform; }
     QWidget* DialogParent() override { return this; }
 
+    // Runs a handler of the user's action; the edit it ended is stored when the outermost
+    // handler returns, so that one action is one step.
+    void Handle(const std::function<void()>& handler, bool endsEdit);
+    // Writes the values whose controls read and changed since the last load or store into the
+    // table as one step; false when a control did not read.
+    bool StoreChanged(bool quietly);
     void BuildForm();
     // Gives the browse and Edit buttons their names and actions.
     void BindButtons();
@@ -234,6 +253,11 @@ private:
     // Shows the values in the controls, then what the page shows beyond them.
     void ShowValues();
     std::string LiveValue(const CBinding& binding) const;
+    // The name of `binding`'s setting in the names of steps: "Timelimit" in "Change of
+    // Timelimit".
+    std::string NameInSteps(const CBinding& binding) const;
+    // Takes the typing of `control`, an edit box whose edit was stored, out of its own undo.
+    void ForgetTyping(QObject* control);
     // The changed-setting marks and the reset menu.
     bool Differs(const CBinding& binding) const;
     std::string DefaultValue(const CBinding& binding) const;
@@ -250,6 +274,8 @@ private:
     const PageDescription& m_description;
     const PageBehaviour& m_behaviour;
     std::vector<std::unique_ptr<CBinding>> m_bindings;  // in binding order
+    // What each binding's controls read at the last load or store, as the table would keep it.
+    std::vector<std::string> m_shown;
     std::map<std::string, std::function<void()>, std::less<>> m_changeHandlers;
     std::vector<Enabler> m_enablers;
     QWidget* m_pForm = nullptr;
@@ -257,6 +283,9 @@ private:
     bool m_bHighlight = true;
     bool m_bInFocusHandler = false;
     std::map<const QObject*, std::function<void()>> m_focusHandlers;
+    std::set<const QObject*> m_editEndsOnFocusLost;
+    int m_nHandling = 0;
+    bool m_bEditEnded = false;
 };
 
 template <typename Widget>
@@ -274,7 +303,12 @@ void CPage::Connect(Sender* sender, void (Sender::*signal)(Args...),
                     std::function<void()> handler) {
     connect(sender, signal, this, [this, handler = std::move(handler)] {
         if (m_nExchanging == 0) {
-            handler();
+            Handle(
+                [this, &handler] {
+                    handler();
+                    m_bEditEnded = m_bEditEnded || m_bDirty;
+                },
+                false);
         }
     });
 }

@@ -35,6 +35,11 @@ public:
     virtual bool IsExchanging() const = 0;
     // Calls `handler` when `control` loses the focus to another control of the program.
     virtual void WatchFocusLost(QWidget* control, std::function<void()> handler) = 0;
+    // An edit of `control` ends when it loses the focus to another control of the program,
+    // after the handlers of that.
+    virtual void EndEditWhenFocusLeaves(QWidget* control) = 0;
+    // An edit ended (a drag of a track bar, a colour chosen): the page stores it as one step.
+    virtual void EditEnded() = 0;
     // Reads every control of the page (true when they all read), or writes every value.
     virtual bool ExchangeAll(bool bSaveAndValidate) = 0;
     // The user changed the setting's value.
@@ -76,6 +81,9 @@ public:
     virtual int State() const;
     // True when a change of the control reads the whole page before marking it (a list).
     virtual bool ReadsPageOnChange() const { return false; }
+    // True when each change of the control is a whole edit (a click, a choice); false when
+    // the binding tells the host where an edit ends (typing ends when the focus leaves).
+    virtual bool EndsOnChange() const { return true; }
 
     // The control that takes the focus: the edit box, check box or list, a group's first button.
     QWidget* Control() const { return m_pControl; }

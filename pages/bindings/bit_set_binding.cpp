@@ -25,8 +25,9 @@ void CBitSetBinding::Connect(std::function<void()> notify) {
         Listen(box, &QAbstractButton::toggled, [this, box, bit, notify] {
             m_value = WithBit(std::get<int>(m_value), bit, box->isChecked());
             ShowTotal();
-            notify();
+            // What the page does about the click is part of the same edit, stored with it.
             m_host.BitsChanged(m_setting);
+            notify();
         });
     }
 }

@@ -45,6 +45,7 @@ void CEditBinding::BindControls() {
 
 void CEditBinding::Connect(std::function<void()> notify) {
     Listen(m_pEdit, &QLineEdit::textChanged, std::move(notify));
+    m_host.EndEditWhenFocusLeaves(m_pEdit);
     if (m_pSlider == nullptr) {
         return;
     }
@@ -62,6 +63,14 @@ void CEditBinding::Connect(std::function<void()> notify) {
                              slider->setValue(number);
                          }
                      });
+    // A drag is one edit, however many positions it passes; a key or a click beside the
+    // handle is one too.
+    Listen(m_pSlider, &QAbstractSlider::sliderReleased, [&host = m_host] { host.EditEnded(); });
+    Listen(m_pSlider, &QAbstractSlider::valueChanged, [&host = m_host, slider = m_pSlider] {
+        if (!slider->isSliderDown()) {
+            host.EditEnded();
+        }
+    });
 }
 
 void CEditBinding::Write() {

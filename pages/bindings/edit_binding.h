@@ -15,6 +15,7 @@ public:
     void Connect(std::function<void()> notify) override;
     void Write() override;
     std::optional<std::string> Read(SettingValue& value) const override;
+    bool EndsOnChange() const override { return false; }
 
 protected:
     void BindControls() override;

@@ -36,6 +36,7 @@ void CHookColorBinding::Choose() {
         m_host.ValueChanged();
     }
     m_host.ExchangeAll(false);
+    m_host.EditEnded();
 }
 
 void CHookColorBinding::Check() {

@@ -781,6 +781,7 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
     EXPECT_EQ(menus, (std::vector<std::string>{
                          "&File: &New &Open... &Save Save &As... Reset to &Defaults - Run &Quake2 "
                          "- &Print... Print Pre&view P&rint Setup... - Recent File - E&xit",
+                         "&Edit: &Undo &Redo - Cu&t &Copy &Paste - Select &All",
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
                          "Settings &Changed Settings Sc&ript Check C&onfiguration",

@@ -162,7 +162,7 @@ TEST_F(BotsPageTest, BrowseTakesABotFileBelowTheModDirectoryWithForwardSlashes) 
         m_platform.AnswerFileDialog(c.chosen);
         Button("bots_botfileBrowse")->click();
         EXPECT_EQ(Edit(kBotfile)->text().toStdString(), c.field);
-        EXPECT_EQ(m_page.IsDirty(), c.chosen.has_value()) << c.field;
+        EXPECT_EQ(m_doc.IsModified(), c.chosen.has_value()) << c.field;
         if (c.chosen) {
             m_page.SyncWithDocument(SyncDirection::Store);
             EXPECT_EQ(Value("bots_botfile"), "\"" + std::string(c.field) + "\"");
@@ -186,7 +186,7 @@ TEST_F(BotsPageTest, EditOpensTheBotFileAndNamesItsOwnFailure) {
     m_platform.AnswerFileDialog("C:\\Quake2\\skarrow\\bots\\team.cfg");
     Button("bots_botfileBrowse")->click();
     edit->click();
-    m_doc.SetSettingString("bots_botfile", "", StringForm::Quoted);
+    SetTable("bots_botfile", "\"\"");
     m_page.SyncWithDocument(SyncDirection::Load);
     edit->click();
     EXPECT_EQ(
@@ -199,8 +199,9 @@ TEST_F(BotsPageTest, EditOpensTheBotFileAndNamesItsOwnFailure) {
     edit->click();
 }
 
-// The page's edits wait for the document's commit; a page beside it still stores on leaving.
-TEST_F(BotsPageTest, SwitchingTabsLeavesTheEditsOutOfTheTableUntilTheCommit) {
+// The page's typing waits for the document's commit, or for the focus to leave the box; a page
+// beside it still stores on leaving. A choice from a list reaches the table at once.
+TEST_F(BotsPageTest, SwitchingTabsLeavesTheTypingOutOfTheTableUntilTheCommit) {
     CPropertySheet sheet;
     auto* bots = new CPage13(m_platform, m_directories);
     auto* test = new CTestPage(m_platform, m_directories);
@@ -212,11 +213,9 @@ TEST_F(BotsPageTest, SwitchingTabsLeavesTheEditsOutOfTheTableUntilTheCommit) {
     ASSERT_TRUE(bots->IsInitialized());
 
     Type(ControlOf(*bots, kWarmupTime), "30");
-    ControlOf<QComboBox>(*bots, kAutoload)->setCurrentIndex(1);
     sheet.setCurrentIndex(1);
     ASSERT_EQ(sheet.currentIndex(), 1);
     EXPECT_EQ(Value("bots_warmuptime"), "10");
-    EXPECT_EQ(Value("bots_autoload"), "2");
     Type(ControlOf(*test, "t_int"), "3");
     sheet.setCurrentIndex(0);
     EXPECT_EQ(Value("t_int"), "3");
@@ -226,7 +225,9 @@ TEST_F(BotsPageTest, SwitchingTabsLeavesTheEditsOutOfTheTableUntilTheCommit) {
 
     EXPECT_EQ(bots->SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("bots_warmuptime"), "30");
+    ControlOf<QComboBox>(*bots, kAutoload)->setCurrentIndex(1);
     EXPECT_EQ(Value("bots_autoload"), "1");
+    EXPECT_FALSE(bots->IsDirty());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(DemoPageTest, EveryFieldLoadsFromTheTableAndStoresInItsForm) {
     EXPECT_TRUE(Box("demo_referee")->isChecked());
     // The check boxes mark the page without any check.
     Box("demo_player")->click();
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
     Box("demo_referee")->click();
     Type(Tag(), "final");

@@ -188,6 +188,14 @@ protected:
         EXPECT_EQ(m_doc.LoadDefaults(), LoadResult::kOk);
     }
 
+    // Puts `value` into the table behind the pages, as a file would have it: the document is
+    // unmodified.
+    void SetTable(std::string_view name, std::string_view value) {
+        m_doc.SetSettingRaw(name, value);
+        m_doc.SetModifiedFlag(false);
+    }
+    void SetTable(std::string_view name, int value) { SetTable(name, std::to_string(value)); }
+
     // The table's value of `name`.
     std::string Value(std::string_view name) const {
         const int position = m_doc.FindSetting(name);

@@ -28,7 +28,7 @@ TEST_F(PageFrameworkTest, APageIsBuiltAndLoadedTheFirstTimeItIsShown) {
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Load), SyncResult::Skipped);
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Skipped);
 
-    m_doc.SetSettingInt("t_int", 12);
+    SetTable("t_int", 12);
     m_page.show();
     EXPECT_TRUE(m_page.IsInitialized());
     EXPECT_EQ(Edit("t_int")->text(), "12");
@@ -125,12 +125,13 @@ TEST_F(PageFrameworkTest, ALoadShowsEveryKindOfSettingAndMarksNothing) {
     ExpectUnchanged();
 }
 
-TEST_F(PageFrameworkTest, EveryKindOfChangeMarksThePageAndTheDocument) {
+// Typing waits in the page until the focus leaves the box; every other change is a whole edit
+// that reaches the table at once as one step, named after its setting.
+TEST_F(PageFrameworkTest, EveryKindOfChangeMarksTheDocumentAndAWholeEditIsOneStep) {
     const struct {
         const char* what;
         void (*change)(PageFrameworkTest&);
     } cases[] = {
-        {"edit", [](PageFrameworkTest& t) { Type(t.Edit("t_int"), "9"); }},
         {"check box", [](PageFrameworkTest& t) { t.Button("t_check")->click(); }},
         {"list", [](PageFrameworkTest& t) { t.List("t_list")->setCurrentIndex(0); }},
         {"radio button", [](PageFrameworkTest& t) { t.Button("t_radio_2")->click(); }},
@@ -146,21 +147,39 @@ TEST_F(PageFrameworkTest, EveryKindOfChangeMarksThePageAndTheDocument) {
     Open();
     for (const auto& c : cases) {
         Settle();
+        const std::size_t steps = m_doc.History().Size();
         c.change(*this);
-        EXPECT_TRUE(m_page.IsDirty()) << c.what;
+        EXPECT_FALSE(m_page.IsDirty()) << c.what;
         EXPECT_TRUE(m_doc.IsModified()) << c.what;
+        EXPECT_EQ(m_doc.History().Size(), steps + 1) << c.what;
     }
-    // A reload shows the table again but keeps the page dirty.
-    m_doc.SetSettingInt("t_int", 12);
+    EXPECT_EQ(m_doc.History().NextUndo()->name, "Change of Bits");
+
+    Settle();
+    const std::string before = Value("t_int");
+    Type(Edit("t_int"), "9");
+    Type(Edit("t_int"), "10");
+    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(Value("t_int"), before);
+    LeaveControl(Edit("t_int"));
+    EXPECT_FALSE(m_page.IsDirty());
+    EXPECT_EQ(Value("t_int"), "10");
+    EXPECT_EQ(m_doc.History().NextUndo()->name, "Change of Int");
+
+    // A reload shows the table again; nothing is pending.
+    Type(Edit("t_int"), "11");
+    SetTable("t_int", 12);
     m_page.SyncWithDocument(SyncDirection::Load);
     EXPECT_EQ(Edit("t_int")->text(), "12");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_FALSE(m_page.IsDirty());
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(PageFrameworkTest, ACommitStoresOnlyADirtyPageAndEachKindInItsForm) {
     Open();
     // Not dirty: a value changed in the table behind the page is left alone.
-    m_doc.SetSettingInt("t_int", 15);
+    SetTable("t_int", 15);
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("t_int"), "15");
 
@@ -226,7 +245,7 @@ TEST_F(PageFrameworkTest, AControlIsEnabledByTheStateOfAnother) {
     Open();
     Button("t_check")->click();
     EXPECT_FALSE(Edit("t_enabled")->isEnabled());
-    m_doc.SetSettingInt("t_check", 1);
+    SetTable("t_check", 1);
     m_page.SyncWithDocument(SyncDirection::Load);
     EXPECT_TRUE(Edit("t_enabled")->isEnabled());
 }
@@ -240,7 +259,7 @@ TEST_F(PageFrameworkTest, AWeaponValueThatNamesNoChoiceIsKeptUntilOneIsPicked) {
     } cases[] = {{"4", 3, "4"}, {"6", 3, "4"}, {"0", 0, "0"}, {"1024", -1, "1024"}, {"-1", 3, "4"}};
     Open();
     for (const auto& c : cases) {
-        m_doc.SetSettingRaw("t_weapon", c.stored);
+        SetTable("t_weapon", c.stored);
         m_page.SyncWithDocument(SyncDirection::Load);
         EXPECT_EQ(List("t_weapon")->currentIndex(), c.shown) << c.stored;
         EXPECT_EQ(m_page.CurrentValue("t_weapon"), c.saved) << c.stored;
@@ -317,7 +336,7 @@ TEST_F(PageFrameworkTest, TextFieldsAcceptNoMoreThanTheirLimitButShowLongerValue
     EXPECT_EQ(text->text(), "abcdefghij");
 
     // A longer value from the table is shown whole and refused when read, not cut short.
-    m_doc.SetSettingString("t_text", "0123456789ABC", StringForm::Quoted);
+    SetTable("t_text", "\"0123456789ABC\"");
     m_page.SyncWithDocument(SyncDirection::Load);
     EXPECT_EQ(text->text(), "0123456789ABC");
     m_platform.ExpectMessage("Please enter no more than 10 characters.",
@@ -353,7 +372,7 @@ TEST_F(PageFrameworkTest, AnEmptyFieldCheckWarnsInTheStatusLineWhenTheFieldIsLef
     LeaveControl(Edit("t_file"));
     EXPECT_EQ(m_platform.statusLine, "Ready");
 
-    m_doc.SetSettingString("t_file", "", StringForm::Quoted);
+    SetTable("t_file", "\"\"");
     m_page.SyncWithDocument(SyncDirection::Load);
     LeaveControl(Edit("t_file"));
     EXPECT_EQ(m_platform.statusLine, "File must be given");
@@ -409,7 +428,7 @@ TEST_F(PageFrameworkTest, TheColourChooserFillsTheFieldOnlyWhenAColourIsPicked) 
     }
     EXPECT_EQ(Edit("t_color")->text(), "0xd0f1d3f3");
     EXPECT_EQ(Edit("t_text")->text(), "typed");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     Settle();
     EXPECT_EQ(Value("t_color"), "\"0xd0f1d3f3\"");
     EXPECT_EQ(Value("t_int"), "11");
@@ -443,7 +462,7 @@ TEST_F(PageFrameworkTest, BrowseTakesTheChosenFileRelativeToTheModDirectory) {
         Button("t_fileBrowse")->click();
         EXPECT_EQ(m_page.FileName(), c.field);
         EXPECT_EQ(Edit("t_file")->text().toStdString(), c.field);
-        EXPECT_EQ(m_page.IsDirty(), c.chosen.has_value());
+        EXPECT_EQ(m_doc.IsModified(), c.chosen.has_value());
     }
     const FileDialogRequest& request = m_platform.dialogs.at(0);
     EXPECT_TRUE(request.open);
@@ -476,7 +495,7 @@ TEST_F(PageFrameworkTest, EditOpensTheFieldsFileInTheEditor) {
     Open();
     QAbstractButton* edit = Button("t_fileEdit");
     edit->click();
-    m_doc.SetSettingString("t_file", "", StringForm::Quoted);
+    SetTable("t_file", "\"\"");
     m_page.SyncWithDocument(SyncDirection::Load);
     edit->click();
     EXPECT_EQ(m_platform.editorFiles,

@@ -87,8 +87,8 @@ TEST_F(GeneralPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
 }
 
 TEST_F(GeneralPageTest, AttachingTheDocumentLoadsThePageAtOnce) {
-    m_doc.SetSettingString("MASTER", "master.example.net", StringForm::Raw);
-    m_doc.SetSettingInt("dmflags", 1 + 4 + 32768);
+    SetTable("MASTER", "master.example.net");
+    SetTable("dmflags", 1 + 4 + 32768);
     Attach();
     EXPECT_EQ(Edit(kHostname)->text(), "QEL Skarrow DM");
     // The stored "none" shows as no password.
@@ -148,7 +148,7 @@ TEST_F(GeneralPageTest, HostnamesKeepEveryByteAndNeedNoQuotes) {
     };
     Attach();
     for (const auto& c : cases) {
-        m_doc.SetSettingRaw("hostname", c.stored);
+        SetTable("hostname", c.stored);
         m_page.SyncWithDocument(SyncDirection::Load);
         EXPECT_EQ(Edit(kHostname)->text(), c.shown) << c.stored;
         m_page.OnFieldChanged();
@@ -193,7 +193,7 @@ TEST_F(GeneralPageTest, TheTextBoxesAcceptNoMoreThanTheirLimits) {
 
 TEST_F(GeneralPageTest, AFlagClickWritesTheMaskIntoTheTableAtOnceAndKeepsHigherBits) {
     // Bit 17 has no box; the clicks keep it.
-    m_doc.SetSettingInt("dmflags", 131072 + 2);
+    SetTable("dmflags", 131072 + 2);
     Attach();
     EXPECT_EQ(DmFlagsCaption(), "DmFlags: 131074");
     EXPECT_EQ(CheckedFlags(), 2u);
@@ -201,7 +201,7 @@ TEST_F(GeneralPageTest, AFlagClickWritesTheMaskIntoTheTableAtOnceAndKeepsHigherB
     Box(FlagBox(2))->click();
     EXPECT_EQ(Value("dmflags"), "131078");
     EXPECT_EQ(DmFlagsCaption(), "DmFlags: 131078");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
 
     Box(FlagBox(1))->click();
@@ -235,14 +235,14 @@ TEST_F(GeneralPageTest, LeavingAnEmptyFieldWarnsAndPutsBackItsDefault) {
     };
     for (const auto& c : cases) {
         CPage01 page(m_platform, m_directories);
-        m_doc.SetSettingRaw(c.variable, "");
+        SetTable(c.variable, "");
         m_doc.SetModifiedFlag(false);
         page.AttachDocument(&m_doc);
         m_platform.statusLine = "Ready";
         LeaveControl(page.Control(c.control));
         EXPECT_EQ(m_platform.statusLine, c.message);
         EXPECT_EQ(ControlOf(page, c.control)->text(), c.shown) << c.variable;
-        EXPECT_EQ(page.IsDirty(), c.dirty) << c.variable;
+        EXPECT_EQ(m_doc.IsModified(), c.dirty) << c.variable;
         EXPECT_EQ(m_doc.IsModified(), c.dirty) << c.variable;
         page.SyncWithDocument(SyncDirection::Store);
         EXPECT_EQ(Value(c.variable),
@@ -260,7 +260,7 @@ TEST_F(GeneralPageTest, LeavingAnEmptyFieldWarnsAndPutsBackItsDefault) {
 
 TEST_F(GeneralPageTest, ACommitStoresOnlyWhenThePageIsDirty) {
     Attach();
-    m_doc.SetSettingInt("timelimit", 99);
+    SetTable("timelimit", 99);
     m_page.SyncWithDocument(SyncDirection::Store);
     EXPECT_EQ(Value("timelimit"), "99");
     Type(Edit(kFraglimit), "5");

@@ -140,7 +140,7 @@ TEST_F(HookPageTest, EveryFieldLoadsFromTheTableAndStoresInItsForm) {
 }
 
 TEST_F(HookPageTest, AColourWithoutQuotesIsReadWholeAndWrittenBackQuoted) {
-    m_doc.SetSettingRaw("hook_color", "0xd0f1d3f3");
+    SetTable("hook_color", "0xd0f1d3f3");
     Open();
     EXPECT_EQ(Edit(kColor)->text(), "0xd0f1d3f3");
     m_page.OnFieldChanged();
@@ -175,7 +175,7 @@ TEST_F(HookPageTest, APickedColourFillsTheFieldAndIsStoredQuoted) {
     Open();
     Choose("Dark Purple", "OK");
     EXPECT_EQ(Edit(kColor)->text(), "0xe2e5e3e6");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
     Settle();
     EXPECT_EQ(Value("hook_color"), "\"0xe2e5e3e6\"");

@@ -127,10 +127,10 @@ TEST_F(LoggingPageTest, TheNgStatsGroupIsUsableForLogStyleFourOnly) {
         const char* stored;
         bool enabled;
     } cases[] = {{"0", false}, {"3", false}, {"4", true}, {"-1", false}, {"4", true}};
-    m_doc.SetSettingString("nglog_ngstats_cfg", "duel.cfg", StringForm::Quoted);
+    SetTable("nglog_ngstats_cfg", "\"duel.cfg\"");
     Open();
     for (const auto& c : cases) {
-        m_doc.SetSettingRaw("nglog_logstyle", c.stored);
+        SetTable("nglog_logstyle", c.stored);
         m_page.SyncWithDocument(SyncDirection::Load);
         EXPECT_EQ(NgStatsEnabled(), c.enabled) << c.stored;
         EXPECT_EQ(NgStatsCaption(), c.enabled ? "ngStats Enabled" : "ngStats") << c.stored;
@@ -141,7 +141,7 @@ TEST_F(LoggingPageTest, TheNgStatsGroupIsUsableForLogStyleFourOnly) {
     List("nglog_logstyle")->setCurrentIndex(2);
     EXPECT_FALSE(NgStatsEnabled());
     EXPECT_EQ(NgStatsCaption(), "ngStats");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("nglog_logstyle"), "2");
     EXPECT_EQ(Value("nglog_ngstats_cfg"), "\"duel.cfg\"");
@@ -190,10 +190,12 @@ TEST_F(LoggingPageTest, LogFilesAreNamedRelativeToTheGameDirectoryWithForwardSla
             }
             const std::string chosen =
                 (c.windows || c.chosen[0] == '/') ? c.chosen : posixGame + "/" + c.chosen;
+            SetTable(variable, "\"\"");
+            m_page.SyncWithDocument(SyncDirection::Load);
             m_platform.AnswerFileDialog(chosen);
             Button(std::string(variable) + "Browse")->click();
             EXPECT_EQ(Edit(variable)->text().toStdString(), c.field) << variable << " " << chosen;
-            EXPECT_TRUE(m_page.IsDirty());
+            EXPECT_TRUE(m_doc.IsModified());
             m_page.SyncWithDocument(SyncDirection::Store);
             EXPECT_EQ(Value(variable), "\"" + std::string(c.field) + "\"");
         }
@@ -228,7 +230,7 @@ TEST_F(LoggingPageTest, TheNgStatsConfigurationMustLieInTheNgStatsFolder) {
         {false, "ngStats/conf/team.cfg", "conf/team.cfg"},
         {false, "/etc/ngstats.cfg", nullptr},
     };
-    m_doc.SetSettingRaw("nglog_logstyle", "4");
+    SetTable("nglog_logstyle", "4");
     Open();
     const std::string posixGame = m_directories.GameDirectory;
     for (const auto& c : cases) {
@@ -242,7 +244,7 @@ TEST_F(LoggingPageTest, TheNgStatsConfigurationMustLieInTheNgStatsFolder) {
         const std::string chosen = (c.windows || c.chosen.front() == '/')
                                        ? c.chosen
                                        : posixGame + "/" + kNgStatsVendorFolder + "/" + c.chosen;
-        m_doc.SetSettingString("nglog_ngstats_cfg", "old.cfg", StringForm::Quoted);
+        SetTable("nglog_ngstats_cfg", "\"old.cfg\"");
         m_page.SyncWithDocument(SyncDirection::Load);
         m_doc.SetModifiedFlag(false);
         if (c.field == nullptr) {
@@ -255,7 +257,7 @@ TEST_F(LoggingPageTest, TheNgStatsConfigurationMustLieInTheNgStatsFolder) {
         EXPECT_EQ(Edit("nglog_ngstats_cfg")->text().toStdString(),
                   c.field != nullptr ? c.field : "old.cfg")
             << chosen;
-        EXPECT_EQ(m_page.IsDirty(), c.field != nullptr) << chosen;
+        EXPECT_EQ(m_doc.IsModified(), c.field != nullptr) << chosen;
         EXPECT_EQ(m_doc.IsModified(), c.field != nullptr) << chosen;
         const FileDialogRequest& request = m_platform.dialogs.back();
         EXPECT_EQ(request.initialDirectory, folder);
@@ -269,8 +271,8 @@ TEST_F(LoggingPageTest, TheNgStatsConfigurationMustLieInTheNgStatsFolder) {
 }
 
 TEST_F(LoggingPageTest, TheOutputDirectoryButtonOnlySaysItDoesNothing) {
-    m_doc.SetSettingRaw("nglog_logstyle", "4");
-    m_doc.SetSettingString("nglog_ngstats_logdir", "stats", StringForm::Quoted);
+    SetTable("nglog_logstyle", "4");
+    SetTable("nglog_ngstats_logdir", "\"stats\"");
     Open();
     m_platform.ExpectMessage("havent implemented it yet... sorry", Mb::Ok, Id::Ok);
     Button("nglog_ngstats_logdirBrowse")->click();
@@ -280,14 +282,14 @@ TEST_F(LoggingPageTest, TheOutputDirectoryButtonOnlySaysItDoesNothing) {
 }
 
 TEST_F(LoggingPageTest, EveryCheckBoxMarksThePageAndReachesTheTable) {
-    m_doc.SetSettingRaw("nglog_logstyle", "4");
+    SetTable("nglog_logstyle", "4");
     Open();
     for (const char* box :
          {"nglog_logchat", "nglog_worldstats", "nglog_logallpickups", "nglog_ngstats_exec",
           "nglog_ngstats_browser", "nglog_ngstats_vidrestart", "sl_log_logbots"}) {
         const std::string before = Value(box);
         Button(box)->click();
-        EXPECT_TRUE(m_page.IsDirty()) << box;
+        EXPECT_TRUE(m_doc.IsModified()) << box;
         EXPECT_TRUE(m_doc.IsModified()) << box;
         EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
         EXPECT_EQ(Value(box), before == "0" ? "1" : "0") << box;
@@ -298,7 +300,7 @@ TEST_F(LoggingPageTest, EveryCheckBoxMarksThePageAndReachesTheTable) {
 TEST_F(LoggingPageTest, OnlyLogMethodMarksThePageWithoutReadingTheControls) {
     Open();
     List("sl_log_method")->setCurrentIndex(1);
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("sl_log_method"), "1");

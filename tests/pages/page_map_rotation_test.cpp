@@ -139,7 +139,7 @@ TEST_F(MapRotationPageTest, TheMapLineOfAnOpenedScriptShowsAsTheStartingMap) {
 }
 
 TEST_F(MapRotationPageTest, ALongStartingMapStopsEveryReadOfThePageUntilItIsShortened) {
-    m_doc.SetSettingRaw("MAP", "q2dm_longname");
+    SetTable("MAP", "q2dm_longname");
     Open();
     EXPECT_EQ(Edit("MAP")->text(), "q2dm_longname");
     // Each change of the map file reads the page, which stops at the starting map.
@@ -195,12 +195,12 @@ TEST_F(MapRotationPageTest, BrowseKeepsTheChosenListRelativeToTheModDirectoryWit
         directories.Separator = c.separator;
         directories.SetGameDirectory(c.game);
         CPage10 page(m_platform, directories);
+        SetTable("map_file", "\"\"");
         Open(page, m_doc);
-        m_doc.SetModifiedFlag(false);
         m_platform.AnswerFileDialog(std::filesystem::path(c.chosen));
         ControlOf<QAbstractButton>(page, "map_fileBrowse")->click();
         EXPECT_EQ(ControlOf(page, "map_file")->text().toStdString(), c.field);
-        EXPECT_TRUE(page.IsDirty());
+        EXPECT_TRUE(m_doc.IsModified());
         EXPECT_TRUE(m_doc.IsModified());
         EXPECT_EQ(page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
         EXPECT_EQ(Value("map_file"), "\"" + std::string(c.field) + "\"");

@@ -105,8 +105,8 @@ TEST_F(MatchPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder) {
 }
 
 TEST_F(MatchPageTest, HealthAndRedArmorEachKeepTheirOwnVariable) {
-    m_doc.SetSettingInt("warmup_health", 150);
-    m_doc.SetSettingInt("warmup_armor", 75);
+    SetTable("warmup_health", 150);
+    SetTable("warmup_armor", 75);
     Open();
     EXPECT_EQ(Edit("warmup_health")->text(), "150");
     EXPECT_EQ(Edit("warmup_armor")->text(), "75");
@@ -130,8 +130,8 @@ TEST_F(MatchPageTest, ALoadShowsEachPercentageInItsEditBoxAndTrackBar) {
         if (c.stored == nullptr) {
             UseDefaults("match_mode 0\nMASTER m\nMAP q2dm1\n");
         } else {
-            m_doc.SetSettingRaw("match_readypercent", c.stored);
-            m_doc.SetSettingRaw("match_prestartpercent", c.stored);
+            SetTable("match_readypercent", c.stored);
+            SetTable("match_prestartpercent", c.stored);
         }
         for (const char* name : {"match_readypercent", "match_prestartpercent"}) {
             const QSignalBlocker quiet(Slider(name));
@@ -151,7 +151,7 @@ TEST_F(MatchPageTest, DraggingATrackBarSetsItsEditBoxAndMarksThePage) {
     Drag("match_prestartpercent", 35);
     EXPECT_EQ(Edit("match_prestartpercent")->text(), "35");
     EXPECT_EQ(Edit("match_readypercent")->text(), "100");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("match_prestartpercent"), "35");
@@ -208,7 +208,7 @@ TEST_F(MatchPageTest, AMatchModeOnlyMarksThePage) {
     const QList<QWidget*> controls = m_page.findChildren<QWidget*>();
     for (int mode = 3; mode >= 0; --mode) {
         ControlOf<QComboBox>(m_page, "match_mode")->setCurrentIndex(mode);
-        EXPECT_TRUE(m_page.IsDirty());
+        EXPECT_TRUE(m_doc.IsModified());
         for (const QWidget* control : controls) {
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         }

@@ -53,7 +53,7 @@ TEST_F(QualifierPageTest, TheSkinNameShowsWithoutItsQuotesAndIsWrittenBackWithTh
     };
     Open();
     for (const auto& c : cases) {
-        m_doc.SetSettingRaw("qualifier_skinname", c.stored);
+        SetTable("qualifier_skinname", c.stored);
         m_page.SyncWithDocument(SyncDirection::Load);
         EXPECT_EQ(Edit("qualifier_skinname")->text().toStdString(), c.shown) << c.stored;
         ForceSkins()->click();

@@ -47,7 +47,7 @@ protected:
 
     // Loads `runes_enable` from the table as `value`.
     void LoadRunes(const char* value) {
-        m_doc.SetSettingRaw("runes_enable", value);
+        SetTable("runes_enable", value);
         m_page.SyncWithDocument(SyncDirection::Load);
     }
 
@@ -163,7 +163,6 @@ TEST_F(RunesPageTest, ARuneClickUpdatesTheTotalAndNoRunesFollowsAnEmptySet) {
     Box(RuneBox(0))->click();
     EXPECT_EQ(Caption(), "Enabled Runes: 1");
     EXPECT_FALSE(Box(kNoRunes)->isChecked());
-    EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
     Box(RuneBox(4))->click();
     EXPECT_EQ(Caption(), "Enabled Runes: 17");
@@ -227,7 +226,7 @@ TEST_F(RunesPageTest, NoRunesClearsEveryRuneAndCannotBeClearedItself) {
     EXPECT_EQ(CheckedRunes(), 0);
     EXPECT_EQ(Caption(), "Enabled Runes: 0");
     EXPECT_EQ(Edit(kMax)->text(), "7");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("runes_enable"), "0");
@@ -272,8 +271,9 @@ TEST_F(RunesPageTest, TheNumbersAreCheckedAgainstTheirRangesAndRealsKeepTwoDecim
     EXPECT_EQ(Value("runes_model"), "\"models/items/keys/pyramid/tris.md2\"");
 }
 
-// The page's edits wait for the document's commit; a page beside it still stores on leaving.
-TEST_F(RunesPageTest, SwitchingTabsLeavesTheEditsOutOfTheTableUntilTheCommit) {
+// The page's typing waits for the document's commit, or for the focus to leave the box; a page
+// beside it still stores on leaving. A click on a rune reaches the table at once.
+TEST_F(RunesPageTest, SwitchingTabsLeavesTheTypingOutOfTheTableUntilTheCommit) {
     CPropertySheet sheet;
     auto* runes = new CPage14(m_platform, m_directories);
     auto* test = new CTestPage(m_platform, m_directories);
@@ -285,16 +285,16 @@ TEST_F(RunesPageTest, SwitchingTabsLeavesTheEditsOutOfTheTableUntilTheCommit) {
     ASSERT_TRUE(runes->IsInitialized());
 
     ControlOf<QAbstractButton>(*runes, RuneBox(1))->click();
+    EXPECT_EQ(Value("runes_enable"), "2");
     Type(ControlOf(*runes, kMin), "2");
     sheet.setCurrentIndex(1);
     ASSERT_EQ(sheet.currentIndex(), 1);
-    EXPECT_EQ(Value("runes_enable"), "0");
     EXPECT_EQ(Value("runes_min"), "1");
     Type(ControlOf(*test, "t_int"), "3");
     sheet.setCurrentIndex(0);
     EXPECT_EQ(Value("t_int"), "3");
     sheet.setCurrentIndex(1);
-    EXPECT_EQ(Value("runes_enable"), "0");
+    EXPECT_EQ(Value("runes_min"), "1");
     EXPECT_TRUE(runes->IsDirty());
 
     EXPECT_EQ(runes->SyncWithDocument(SyncDirection::Store), SyncResult::Done);

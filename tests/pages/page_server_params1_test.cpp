@@ -229,14 +229,12 @@ TEST_F(ServerParams1PageTest, LeavingAnEmptyMotdFilePutsBackTheUsualOne) {
     LeaveControl(Edit(kMotd));
     EXPECT_EQ(m_platform.statusLine, "Must specify MOTD: using \"motd/motd.txt\"");
     EXPECT_EQ(Edit(kMotd)->text(), "motd/motd.txt");
-    EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
-    m_page.SyncWithDocument(SyncDirection::Store);
-    EXPECT_EQ(Value("motd_file"), "\"motd/motd.txt\"");
+    EXPECT_EQ(Value("motd_file"), "\"motd/motd.txt\"") << "stored as the focus left";
 }
 
 TEST_F(ServerParams1PageTest, AnEmptyRefereePasswordIsWarnedOfAndStoredEmpty) {
-    m_doc.SetSettingString("referee_password", "old", StringForm::Raw);
+    SetTable("referee_password", "old");
     Open();
     m_platform.statusLine = "Ready";
     Type(Edit(kRefereePassword), "ref");

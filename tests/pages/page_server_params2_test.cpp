@@ -110,12 +110,11 @@ TEST_F(ServerParams2PageTest, ChangingOnlyTheFrameRateAndSwitchingTabsStoresIt) 
     EXPECT_FALSE(m_page.IsDirty());
 }
 
-TEST_F(ServerParams2PageTest, AHudChoiceMarksThePageAndReachesTheTableWithTheNextStore) {
+TEST_F(ServerParams2PageTest, AHudChoiceReachesTheTableAtOnce) {
     Open();
     Hud()->setCurrentIndex(1);
-    EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_EQ(Value("client_hud"), "0");
+    EXPECT_EQ(Value("client_hud"), "1");
 
     // The choice reads no other control: a box that holds no number brings up no message
     // until the store.

@@ -242,7 +242,6 @@ TEST_F(TeamplayPageTest, AColourPickedForTeamBFillsOnlyItsFieldAndIsStoredQuoted
     }
     EXPECT_EQ(Edit(kHookColorB)->text(), "0x80818283");
     EXPECT_EQ(Edit(kHookColorA)->text(), "0xf2f2f0f0");
-    EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
     Settle();
     EXPECT_EQ(Value("team_b_hookcolor"), "\"0x80818283\"");

@@ -112,13 +112,10 @@ TEST_F(VotingPageTest, OpeningThePageShowsTheTableAndPutsTheTrackBarAtTheThresho
     EXPECT_FALSE(m_doc.IsModified());
 }
 
-TEST_F(VotingPageTest, ASingleClickReachesTheTableAtTheNextStore) {
+TEST_F(VotingPageTest, ASingleClickReachesTheTableAtOnce) {
     Open();
     Button("vote_carryover")->click();
-    EXPECT_TRUE(m_page.IsDirty());
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_EQ(Value("vote_carryover"), "0");
-    EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("vote_carryover"), "1");
     EXPECT_EQ(Value("vote_threshold"), "40");
     EXPECT_EQ(Value("vote_config_list"), "\"configs.txt\"");
@@ -128,7 +125,7 @@ TEST_F(VotingPageTest, TheTrackBarShowsItsPositionInTheEditBox) {
     Open();
     Slider()->setValue(60);
     EXPECT_EQ(Edit("vote_threshold")->text(), "60");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_EQ(Value("vote_threshold"), "60");
     EXPECT_TRUE(m_doc.IsModified());
     QTest::keyClick(Slider(), Qt::Key_Right);
     EXPECT_EQ(Edit("vote_threshold")->text(), "61");
@@ -179,7 +176,7 @@ TEST_F(VotingPageTest, TheConfigFilesAreBrowsedInTheModDirectoryAndOpenedFromThe
     Button("vote_config_listBrowse")->click();
     EXPECT_EQ(Edit("vote_config_defaultname")->text(), "default.cfg");
     EXPECT_EQ(Edit("vote_config_list")->text(), "/srv/q2/lists/configs.txt");
-    EXPECT_TRUE(m_page.IsDirty());
+    EXPECT_TRUE(m_doc.IsModified());
     ASSERT_EQ(m_platform.dialogs.size(), 2u);
     for (const FileDialogRequest& request : m_platform.dialogs) {
         EXPECT_TRUE(request.open);

@@ -52,7 +52,7 @@ TEST_F(PropertySheetTest, TabsAreCaptionedAfterTheirPagesAndKeepTheirPlaces) {
 
 TEST_F(PropertySheetTest, APageIsLoadedWhenItsTabIsFirstOpened) {
     EXPECT_FALSE(m_test->IsInitialized());
-    m_doc.SetSettingInt("t_int", 11);
+    SetTable("t_int", 11);
     EXPECT_EQ(m_test->SyncWithDocument(SyncDirection::Load), SyncResult::Skipped);
     m_sheet.setCurrentIndex(kTestTab);
     ASSERT_TRUE(m_test->IsInitialized());
