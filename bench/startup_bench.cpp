@@ -25,8 +25,10 @@
 #include "app/main_frame.h"
 #include "app/script_window.h"
 #include "pages/page.h"
+#include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
+#include "settings/setting.h"
 
 namespace {
 
@@ -114,6 +116,49 @@ void BM_HintCommit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HintCommit)->Unit(benchmark::kMicrosecond);
+
+// Undo of Reset Page to Defaults on the page with the most settings: the values go back into
+// the table, the page reloads, and its tab and control take the focus.
+void BM_UndoResetPage(benchmark::State& state) {
+    QtPlatform platform;
+    CCfgwrightApp app(platform);
+    app.InitInstance({});
+    CCfgwrightDoc& doc = *app.Document();
+    CCfgwrightView* view = app.MainFrame()->View();
+    const auto pages = SettingsPages();
+    std::size_t biggest = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i]->settings.size() > pages[biggest]->settings.size()) {
+            biggest = i;
+        }
+    }
+    const int tab = static_cast<int>(biggest);
+    view->Sheet()->setCurrentIndex(tab);
+    // Every number of the page away from its default, so the reset changes them all.
+    for (const SettingDescription& setting : pages[biggest]->settings) {
+        if (setting.kind == SettingKind::Int) {
+            const auto* range = std::get_if<IntRange>(&setting.limit);
+            doc.SetSettingInt(setting.name,
+                              range != nullptr ? range->min : 1 + doc.GetSettingInt(setting.name));
+        }
+    }
+    doc.UpdateAllViews(HINT_RELOAD);
+    view->ResetPage(tab);
+    if (doc.History().NextUndo() == nullptr ||
+        doc.History().NextUndo()->name != "Reset Page to Defaults") {
+        state.SkipWithError("the reset changed nothing");
+        return;
+    }
+    state.counters["settings"] = static_cast<double>(doc.History().NextUndo()->changes.size());
+    for (auto _ : state) {
+        doc.Undo();
+        state.PauseTiming();
+        doc.Redo();
+        state.ResumeTiming();
+    }
+    state.SetLabel(pages[biggest]->caption.data());
+}
+BENCHMARK(BM_UndoResetPage)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the search box: every setting of every tab is matched and listed, and no
 // tab builds its form for it.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -555,6 +557,143 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     EXPECT_NE(Profile().find("HighlightChanged=0"), std::string::npos);
     frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
     EXPECT_TRUE(timelimitLabel->font().bold());
+}
+
+// Undo and Redo walk the document's history from the Edit menu and the keys: the pages follow,
+// the tab of the change comes to the front with the focus on its control, and the modified
+// flag follows the history.
+TEST_F(MainWindowTest, UndoAndRedoTakeEachEditBackAndShowWhereItWas) {
+    ConfigureGame();
+    const fs::path config = m_root / "ffa.cfg";
+    WriteFile(config, "set timelimit 20\nset dmflags 0\nset match_readypercent 50\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    CPropertySheet* sheet = frame->View()->Sheet();
+    CCfgwrightDoc& doc = *m_app->Document();
+    QAction* undo = frame->Action(ID_EDIT_UNDO);
+    QAction* redo = frame->Action(ID_EDIT_REDO);
+    EXPECT_FALSE(undo->isEnabled());
+    const auto value = [&doc](const char* name) {
+        std::string text;
+        doc.GetSettingString(name, text, StringForm::Raw);
+        return text;
+    };
+
+    // Ctrl+Z in an edit box undoes its own typing first; the typing is one step once the focus
+    // leaves the box.
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    timelimit->setFocus();
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    emit frame->menuBar()->actions().at(1)->menu()->aboutToShow();
+    EXPECT_EQ(undo->text(), "&Undo Typing");
+    while (timelimit->isUndoAvailable()) {
+        QTest::keyClick(timelimit, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(timelimit->text(), "20");
+    EXPECT_FALSE(doc.History().CanUndo());
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "45");
+    auto* flag = Control<QCheckBox>(frame, "dmflags_0");
+    flag->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(value("timelimit"), "45");
+    EXPECT_FALSE(timelimit->isUndoAvailable()) << "the typing is the document's step now";
+    QTest::mouseClick(flag, Qt::LeftButton);
+    EXPECT_EQ(value("dmflags"), "1");
+
+    // A drag of a track bar is one step.
+    sheet->setCurrentWidget(frame->View()->Page(4));
+    auto* slider = Control<QSlider>(frame, "match_readypercentSlider");
+    auto* ready = Control<QLineEdit>(frame, "match_readypercent");
+    slider->setFocus();
+    slider->setSliderDown(true);
+    for (int position = 51; position <= 70; ++position) {
+        slider->setValue(position);
+    }
+    slider->setSliderDown(false);
+    EXPECT_EQ(value("match_readypercent"), "70");
+    EXPECT_EQ(doc.History().Size(), 3u);
+    EXPECT_EQ(undo->text(), "&Undo Change of Ready Percent");
+    EXPECT_TRUE(frame->isWindowModified());
+
+    QTest::keyClick(slider, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ready->text(), "50");
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_EQ(undo->text(), "&Undo Change of DmFlags");
+    EXPECT_EQ(redo->text(), "&Redo Change of Ready Percent");
+
+    // Alt+Backspace too; the tab of the change comes to the front with the focus on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(sheet->currentIndex(), 0);
+    EXPECT_FALSE(flag->isChecked());
+    EXPECT_EQ(value("dmflags"), "0");
+    EXPECT_EQ(QApplication::focusWidget(), flag);
+    undo->trigger();
+    EXPECT_EQ(timelimit->text(), "20");
+    EXPECT_EQ(QApplication::focusWidget(), timelimit);
+    EXPECT_FALSE(frame->isWindowModified()) << "back to the state opened";
+    EXPECT_FALSE(undo->isEnabled());
+
+    // Ctrl+Z in a box without typing of its own reaches the history; so do Ctrl+Y and
+    // Ctrl+Shift+Z for Redo.
+    QTest::keyClick(timelimit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(timelimit->text(), "45");
+    EXPECT_TRUE(frame->isWindowModified());
+    QTest::keyClick(timelimit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(flag->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(flag->isChecked());
+
+    // Reset Page to Defaults is one step; a new edit ends what Redo could put back.
+    frame->View()->ResetPage(0);
+    EXPECT_EQ(value("timelimit"), "20");
+    EXPECT_EQ(undo->text(), "&Undo Reset Page to Defaults");
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(timelimit->text(), "45");
+    EXPECT_EQ(value("timelimit"), "45");
+
+    // File > Reset to Defaults too; New starts a new history.
+    m_platform.script.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    frame->Action(ID_RESET_DEFAULTS)->trigger();
+    EXPECT_EQ(ready->text(), "100");
+    EXPECT_EQ(undo->text(), "&Undo Reset to Defaults");
+    undo->trigger();
+    EXPECT_EQ(ready->text(), "50");
+    EXPECT_EQ(timelimit->text(), "45");
+    m_platform.script.ExpectMessage("Save changes to ffa.cfg?", Mb::YesNo, Id::No);
+    frame->Action(ID_FILE_NEW)->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_FALSE(frame->isWindowModified());
+}
+
+// Cut, Copy, Paste and Select All work on the edit box that has the focus.
+TEST_F(MainWindowTest, TheEditMenuCutsCopiesAndPastesInTheFocusedBox) {
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* hostname = Control<QLineEdit>(frame, "hostname");
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    Control<QCheckBox>(frame, "dmflags_0")->setFocus();
+    emit frame->menuBar()->actions().at(1)->menu()->aboutToShow();
+    EXPECT_FALSE(frame->Action(ID_EDIT_COPY)->isEnabled()) << "no edit box has the focus";
+
+    hostname->setFocus();
+    frame->Action(ID_EDIT_SELECT_ALL)->trigger();
+    frame->Action(ID_EDIT_COPY)->trigger();
+    timelimit->setFocus();
+    frame->Action(ID_EDIT_SELECT_ALL)->trigger();
+    emit frame->menuBar()->actions().at(1)->menu()->aboutToShow();
+    EXPECT_TRUE(frame->Action(ID_EDIT_CUT)->isEnabled());
+    frame->Action(ID_EDIT_CUT)->trigger();
+    EXPECT_EQ(timelimit->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "20");
+    hostname->setFocus();
+    hostname->end(false);
+    frame->Action(ID_EDIT_PASTE)->trigger();
+    EXPECT_EQ(hostname->text(), "QEL Skarrow DM20");
 }
 
 TEST_F(MainWindowTest, AControlsContextMenuOffersItsDefault) {
