@@ -126,6 +126,9 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
 }
 
 CMainFrame::~CMainFrame() {
+    // The focus moves while the window's children go: the window hears no more of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    qApp->removeEventFilter(this);
     m_doc.RemoveObserver(this);
 }
 

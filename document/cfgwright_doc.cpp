@@ -131,7 +131,8 @@ bool CCfgwrightDoc::TakeStep(bool undo) {
     if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
         return false;
     }
-    const HistoryStep& step = undo ? m_history.Undo() : m_history.Redo();
+    // A copy: what the views do about the step must not reach it through the history.
+    const HistoryStep step = undo ? m_history.Undo() : m_history.Redo();
     Apply(step, undo);
     for (CDocumentObserver* observer : std::vector(m_observers)) {
         observer->OnStepApplied(step);

@@ -429,8 +429,8 @@ TEST_F(PageFrameworkTest, TheColourChooserFillsTheFieldOnlyWhenAColourIsPicked) 
     EXPECT_EQ(Edit("t_color")->text(), "0xd0f1d3f3");
     EXPECT_EQ(Edit("t_text")->text(), "typed");
     EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(Value("t_color"), "\"0xd0f1d3f3\"") << "a chosen colour is stored at once";
     Settle();
-    EXPECT_EQ(Value("t_color"), "\"0xd0f1d3f3\"");
     EXPECT_EQ(Value("t_int"), "11");
     EXPECT_EQ(Value("t_text"), "\"typed\"");
 
