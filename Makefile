@@ -16,7 +16,9 @@ WINDOWS_DIR  ?= build-windows
 FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
-# The real dedicated server that the engine tests run configs on, fetched by game-server.
+# The real dedicated server that the engine tests run configs on, fetched by game-server. Only
+# its path is named here; the tests start it inside a network namespace of their own that has
+# loopback only (tests/engine/game_server.h refuses to start it anywhere else).
 GAME_SERVER  := $(abspath $(BUILD_DIR))/game-server/usr/lib/yamagi-quake2/q2ded
 
 .PHONY: run test deps configure build build-asan build-fuzz game-server unit-tests asan-tests fuzz \

@@ -249,19 +249,15 @@ bool CCfgwrightView::OnUpdate(UpdateHint hint) {
 }
 
 void CCfgwrightView::OnStepApplied(const HistoryStep& step) {
-    const auto pages = SettingsPages();
+    std::vector<bool> shows(m_pages.size(), step.ReplacesContent());
+    for (const ValueChange& change : step.changes) {
+        if (const int tab = TabOf(change.variable); tab >= 0) {
+            shows[static_cast<std::size_t>(tab)] = true;
+        }
+    }
     for (std::size_t tab = 0; tab < m_pages.size(); ++tab) {
-        CPage* page = m_pages[tab];
-        const auto& settings = pages[tab]->settings;
-        const bool shows =
-            step.ReplacesContent() ||
-            std::any_of(step.changes.begin(), step.changes.end(), [&](const ValueChange& c) {
-                return std::any_of(
-                    settings.begin(), settings.end(),
-                    [&](const SettingDescription& s) { return s.name == c.variable; });
-            });
-        if (page != nullptr && shows) {
-            page->SyncWithDocument(SyncDirection::Load);
+        if (m_pages[tab] != nullptr && shows[tab]) {
+            m_pages[tab]->SyncWithDocument(SyncDirection::Load);
         }
     }
     if (!step.changes.empty()) {

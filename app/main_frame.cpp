@@ -212,7 +212,13 @@ void CMainFrame::CreateMenus() {
         Action(keys.id)->setShortcuts({QKeySequence(keys.first), QKeySequence(keys.second)});
     }
     Action(ID_EDIT_SELECT_ALL)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::UpdateEditActions);
+    // The clipboard is asked only when the menu opens: on X11 asking it is a round trip to
+    // the program that holds it.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        UpdateEditActions();
+        QAction* paste = Action(ID_EDIT_PASTE);
+        paste->setEnabled(paste->isEnabled() && !QGuiApplication::clipboard()->text().isEmpty());
+    });
 
     QMenu* configuration = menuBar()->addMenu(tr("&Configuration"));
     configuration->addAction(command(ID_PROGRAM_SETTINGS, [this] { m_app.OnProgramSettings(); }));
@@ -442,7 +448,7 @@ void CMainFrame::UpdateEditActions() {
         edit != nullptr && edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
     Action(ID_EDIT_CUT)->setEnabled(writable && copyable);
     Action(ID_EDIT_COPY)->setEnabled(copyable);
-    Action(ID_EDIT_PASTE)->setEnabled(writable && !QGuiApplication::clipboard()->text().isEmpty());
+    Action(ID_EDIT_PASTE)->setEnabled(writable);
     Action(ID_EDIT_SELECT_ALL)->setEnabled(edit != nullptr && !edit->text().isEmpty());
 }
 

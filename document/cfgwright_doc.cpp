@@ -9,6 +9,7 @@
 #include "platform/profile_keys.h"
 #include "settings/config_check.h"
 #include "settings/setting.h"
+#include "settings/setting_help.h"
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
@@ -35,12 +36,7 @@ std::string StepName(const HistoryStep& step) {
     }
     const std::string& variable = step.changes.front().variable;
     const SettingLookup found = FindSettingDescription(variable);
-    std::string label = found ? std::string(found.setting->label) : variable;
-    std::erase(label, '&');
-    if (!label.empty() && label.back() == ':') {
-        label.pop_back();
-    }
-    return "Change of " + label;
+    return "Change of " + (found ? std::string(SettingName(*found.setting)) : variable);
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {

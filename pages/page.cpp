@@ -12,6 +12,7 @@
 
 #include "pages/form_accessibility.h"
 #include "pages/latin1.h"
+#include "settings/setting_help.h"
 
 struct CPage::Enabler {
     QWidget* target;
@@ -125,9 +126,8 @@ bool CPage::StoreChanged(bool quietly) {
 }
 
 std::string CPage::NameInSteps(const CBinding& binding) const {
-    return (m_pForm != nullptr ? binding.SpokenName()
-                               : WithoutColon(FromLatin1(binding.Setting().label)))
-        .toStdString();
+    return m_pForm != nullptr ? binding.SpokenName().toStdString()
+                              : std::string(SettingName(binding.Setting()));
 }
 
 void CPage::Handle(const std::function<void()>& handler, bool endsEdit) {
