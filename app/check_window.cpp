@@ -41,7 +41,8 @@ CCheckWindow::CCheckWindow(const CCfgwrightDoc& doc, CCfgwrightView& view, QWidg
 }
 
 void CCheckWindow::Refresh(std::string_view script) {
-    std::vector<ConfigFinding> findings = CheckConfigText(script, m_doc.Defaults());
+    std::vector<ConfigFinding> findings =
+        CheckConfigText(script, m_doc.Defaults(), m_doc.GameFiles());
     // Most edits change no finding: the list, which may be long, stays as it is.
     if (m_pList->topLevelItemCount() > 0 && findings == m_findings) {
         return;
@@ -57,7 +58,10 @@ void CCheckWindow::Refresh(std::string_view script) {
     m_pList->clear();
     for (const ConfigFinding& finding : findings) {
         auto* item = new QTreeWidgetItem(m_pList);
-        item->setText(0, QString::number(finding.line));
+        // A finding in a file that the script runs names that file.
+        item->setText(0, finding.file.empty()
+                             ? QString::number(finding.line)
+                             : FromLatin1(finding.file + ":" + std::to_string(finding.line)));
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(1, FromLatin1(finding.name));
         item->setText(2, FromLatin1(finding.message));

@@ -366,7 +366,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     }
 
     const std::string content =
-        FormatConfigFile(table, reading.keptLines, options.header, LocalTimeNow());
+        FormatConfigFile(table, reading, options.header, LocalTimeNow());
     const WriteResult written = WriteFileAtomically(*options.output, content);
     if (written != WriteResult::kOk) {
         err << "cfgwright-cli: cannot write " << PathToUtf8(*options.output) << ": "

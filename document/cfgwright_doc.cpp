@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
+#include "store/file_names.h"
 #include "store/server_command.h"
 #include "store/text_lines.h"
 
@@ -93,7 +95,7 @@ void CCfgwrightDoc::AddStep(HistoryStep step) {
 }
 
 DocumentContent CCfgwrightDoc::Content() const {
-    return {m_table, m_defaults, m_keptLines};
+    return {m_table, m_defaults, m_layout};
 }
 
 void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
@@ -101,7 +103,7 @@ void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
         const DocumentContent& content = undo ? *step.contentBefore : *step.contentAfter;
         m_table = content.table;
         m_defaults = content.defaults;
-        m_keptLines = content.keptLines;
+        m_layout = content.layout;
     } else if (undo) {
         for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
             m_table.SetSettingRaw(change->variable, change->before);
@@ -156,7 +158,7 @@ bool CCfgwrightDoc::ReloadDefaults() {
         ShowDefaultsError(loaded);
         return false;
     }
-    m_keptLines.clear();
+    TakeReading(ConfigReading());
     return true;
 }
 
@@ -176,15 +178,37 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
     }
     SettingsTable defaults = table;
     ConfigReading reading;
-    if (ReadConfigFile(path, table, &reading) != 0) {
+    if (ReadConfigFile(path, table, &reading, GameFiles()) != 0) {
         return OpenResult::kCannotRead;
     }
     m_defaults = std::move(defaults);
     m_table = std::move(table);
-    m_keptLines = std::move(reading.keptLines);
+    TakeReading(std::move(reading));
     m_diskPath = path;
     m_diskText = ReadWholeFile(path);
     return OpenResult::kOpened;
+}
+
+void CCfgwrightDoc::TakeReading(ConfigReading reading) {
+    m_layout = std::move(static_cast<ConfigLayout&>(reading));
+    m_treeProblems = std::move(reading.problems);
+    m_treeFiles = std::move(reading.files);
+}
+
+CGameFiles CCfgwrightDoc::GameFiles() const {
+    return m_directories.GameDirectory.empty()
+               ? CGameFiles()
+               : CGameFiles(PathFromUtf8(m_directories.GameDirectory), kModFolder);
+}
+
+std::string CCfgwrightDoc::OriginText(std::string_view name) const {
+    const auto origin = m_layout.origins.find(std::string(name));
+    const int position = m_table.FindSetting(name);
+    if (origin == m_layout.origins.end() || position < 0 ||
+        m_table.At(static_cast<std::size_t>(position)).value != origin->second.value) {
+        return {};
+    }
+    return DescribeOrigin(origin->second, GetTitle());
 }
 
 bool CCfgwrightDoc::ChangedOnDisk() const {
@@ -206,18 +230,42 @@ bool CCfgwrightDoc::ReloadFromDisk() {
 
 std::string CCfgwrightDoc::ScriptText(const SettingsTable& table) const {
     const std::string header = ReadProfileText(m_platform, kProfileHeader);
-    return FormatConfigFile(table, m_keptLines, header, LocalTimeNow());
+    return FormatConfigFile(table, m_layout, header, LocalTimeNow());
 }
 
 // The status line after an open: what the next save keeps for no page, and what the check
 // of the script it would write finds.
 void CCfgwrightDoc::TellOpened() {
-    const std::size_t findings = CheckConfigText(ScriptText(m_table), m_defaults).size();
-    std::string text = "Opened " + GetTitle() + ": " +
-                       Counted(m_keptLines.size(), "line", "lines") + " that no page edits kept, " +
-                       Counted(findings, "finding", "findings");
+    const std::size_t findings =
+        CheckConfigText(ScriptText(m_table), m_defaults, GameFiles()).size();
+    std::string text = "Opened " + GetTitle() + ": ";
+    if (!m_treeFiles.empty()) {
+        text += "with " + Counted(m_treeFiles.size(), "file", "files") + " that it runs, ";
+    }
+    text += Counted(m_layout.keptLines.size(), "line", "lines") + " that no page edits kept, " +
+            Counted(findings, "finding", "findings");
     if (findings > 0) {
         text += " (View > Check Configuration)";
+    }
+    // Values may come from a file that can't be followed.
+    std::vector<std::string> unfollowed;
+    for (const TreeProblem& problem : m_treeProblems) {
+        if ((problem.kind == TreeProblemKind::kNotFound ||
+             problem.kind == TreeProblemKind::kNoGameDirectory) &&
+            std::find(unfollowed.begin(), unfollowed.end(), problem.name) == unfollowed.end()) {
+            unfollowed.push_back(problem.name);
+        }
+    }
+    if (!unfollowed.empty()) {
+        std::string names;
+        for (const std::string& name : unfollowed) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        text += ". Values may come from " + names + ", which " +
+                (m_directories.GameDirectory.empty()
+                     ? std::string("can't be found without a Quake2 Directory (Settings)")
+                     : std::string(unfollowed.size() == 1 ? "isn't" : "aren't") +
+                           " in the mod's folder or baseq2");
     }
     m_platform.SetStatusLine(text + ".");
 }
@@ -399,6 +447,13 @@ bool CCfgwrightDoc::WriteConfigFile() {
     }
     m_diskPath = m_strCfgFile;
     m_diskText = script;
+    // The file now holds the values where this save wrote them: the next save starts from
+    // there, so a value written here is no longer one that another file sets.
+    SettingsTable written = m_defaults;
+    ConfigReading reading;
+    std::istringstream in(script);
+    ReadConfigText(in, written, &reading, GameFiles());
+    TakeReading(std::move(reading));
     SetModifiedFlag(false);
     return true;
 }

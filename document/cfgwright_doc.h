@@ -106,7 +106,18 @@ public:
 
     // The lines of the opened config that no page edits (engine variables, exec, alias,
     // comments), in file order; a save writes them back. New and Reset to Defaults drop them.
-    const std::vector<std::string>& KeptLines() const { return m_keptLines; }
+    const std::vector<std::string>& KeptLines() const { return m_layout.keptLines; }
+    // The kept lines with what each may set on the server, and where each value read came
+    // from: the config itself, a file that "exec" ran, or an alias.
+    const ConfigLayout& Layout() const { return m_layout; }
+    // What following the opened config's "exec" lines and aliases found, and the files they ran.
+    const std::vector<TreeProblem>& TreeProblems() const { return m_treeProblems; }
+    const std::vector<TreeFile>& TreeFiles() const { return m_treeFiles; }
+    // The files that "exec" finds: those of the Quake II directory, the mod's folder first.
+    CGameFiles GameFiles() const;
+    // Where the value of `name` comes from, for the status line: "set in common.cfg, line 1";
+    // empty for a value the config did not set or that was changed since.
+    std::string OriginText(std::string_view name) const;
     // The script a save would write for `table` now, kept lines included.
     std::string ScriptText(const SettingsTable& table) const;
 
@@ -168,6 +179,8 @@ private:
     OpenResult ReadOverDefaults(const std::string& path);
     OpenResult OpenFile(const std::string& path);
     void RememberOpened(const std::string& path);
+    // Takes what a reading found besides the values.
+    void TakeReading(ConfigReading reading);
     void RemoveRecentFile(const std::string& path);
     void TellOpened();
     void WriteRecentFiles(const std::vector<std::string>& files);
@@ -187,7 +200,9 @@ private:
     std::filesystem::path m_defaultsFile;
     SettingsTable m_table;
     SettingsTable m_defaults;
-    std::vector<std::string> m_keptLines;
+    ConfigLayout m_layout;
+    std::vector<TreeProblem> m_treeProblems;
+    std::vector<TreeFile> m_treeFiles;
     std::string m_strCfgFile;
     bool m_bModified = false;
     // The file as the document last read or wrote it: its path and bytes (none when missing).

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/profile_keys.h"
+#include "store/constants.h"
 #include "store/server_command.h"
 
 struct CDirectories {
@@ -24,7 +25,7 @@ struct CDirectories {
 
     void SetGameDirectory(std::string directory) {
         GameDirectory = std::move(directory);
-        ModDirectory = GameDirectory + Separator + "skarrow" + Separator;
+        ModDirectory = GameDirectory + Separator + kModFolder + Separator;
     }
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/config_file.h"
 #include "store/settings_table.h"
 
 // One variable's value before and after a step, as the table keeps it.
@@ -24,11 +25,11 @@ struct ValueChange {
 };
 
 // What a step that replaces the whole content puts back: the table, its defaults and the lines
-// that no page edits.
+// that no page edits, with what they set.
 struct DocumentContent {
     SettingsTable table;
     SettingsTable defaults;
-    std::vector<std::string> keptLines;
+    ConfigLayout layout;
 };
 
 struct HistoryStep {

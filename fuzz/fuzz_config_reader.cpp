@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     // What was read must write out again, and what was kept must come back as it was.
-    const std::string written = FormatConfigFile(table, reading.keptLines, "fuzz", LocalTimeNow());
+    const std::string written = FormatConfigFile(table, reading, "fuzz", LocalTimeNow());
     if (written.find("// Eof") == std::string::npos) {
         __builtin_trap();
     }

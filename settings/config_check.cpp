@@ -46,15 +46,18 @@ std::optional<std::string> ValueProblem(const ConfigCommand& command) {
     return std::nullopt;
 }
 
-// Why the game, or the reader, does not take a command as written.
-std::string RefusalProblem(const ConfigCommand& command, const SettingsTable& defaults) {
-    // A command the game runs but the pages can't show runs after the pages' own lines in a
-    // saved file.
+// Why the game, or the reader, does not take a command as written; `overridden`: a later
+// line sets the value that the page shows.
+std::string RefusalProblem(const ConfigCommand& command, const SettingsTable& defaults,
+                           bool overridden) {
+    // A save keeps a command that the game runs but the pages can't show in its place.
     const bool setsEntry = defaults.FindSetting(command.name) >= 0;
     const std::string overrides =
-        setsEntry ? "; kept as written, it runs after the page's own line and overrides the "
-                    "value the page shows"
-                  : "; the line is kept as written";
+        !setsEntry   ? "; the line is kept as written"
+        : overridden ? "; kept as written in its place, it runs before the line whose value the "
+                       "page shows"
+                     : "; kept as written in its place, it runs after the page's own line and "
+                       "overrides the value the page shows";
     switch (command.refusal) {
         case CommandRefusal::kUnmatchedQuote:
             return "a double quote is not closed, so the game throws the command away";
@@ -143,11 +146,61 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t cap
     return std::min(row[b.size()], cap);
 }
 
-std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults) {
+// What following the config's files and aliases found.
+std::string TreeProblemText(const TreeProblem& problem) {
+    switch (problem.kind) {
+        case TreeProblemKind::kNoGameDirectory:
+            return "no Quake II directory is set, so Cfgwright can't follow \"exec " +
+                   problem.name + "\": values may come from that file";
+        case TreeProblemKind::kNotFound:
+            return "the game finds no " + problem.name +
+                   " in the mod's folder or baseq2 (\"couldn't exec\"); where it exists, "
+                   "values may come from that file";
+        case TreeProblemKind::kExecLoop:
+            return problem.name +
+                   " is running already when this line runs it again: the server runs it "
+                   "over and over and never ends starting";
+        case TreeProblemKind::kTooBig:
+            return problem.name + " is too big for the game's command buffer of " +
+                   std::to_string(kCommandBufferBytes) +
+                   " bytes: the server drops it whole (\"Cbuf_AddText: overflow\")";
+        case TreeProblemKind::kOverflow:
+            return "the game's command buffer overflows when " + problem.name +
+                   " runs here: the server stops with an error, and nothing after runs";
+        case TreeProblemKind::kAliasLoop:
+            return "alias " + problem.name + " calls itself: the server goes on only up to the " +
+                   std::to_string(kAliasLoopCount) +
+                   "th alias call of its run, which it skips (\"ALIAS_LOOP_COUNT\")";
+        case TreeProblemKind::kAliasCount:
+            return "this is the " + std::to_string(kAliasLoopCount) + "th alias call (" +
+                   problem.name + ") of one run: the server skips it (\"ALIAS_LOOP_COUNT\")";
+        case TreeProblemKind::kAliasName:
+            return "the server takes no alias name over " + std::to_string(kMaxAliasName) +
+                   " characters (\"Alias name is too long\")";
+    }
+    return {};
+}
+
+// Where a command stands, for a finding about another: "line 3", "common.cfg, line 1".
+std::string Place(const ConfigCommand& command) {
+    std::string place = command.file.empty() ? std::string() : command.file + ", ";
+    place += "line " + std::to_string(command.line);
+    return command.alias.empty() ? place : "alias " + command.alias + " called on " + place;
+}
+
+// Whether a later command than `at` sets the variable of it into the table.
+bool SetLater(const std::vector<ConfigCommand>& commands, std::size_t at) {
+    return std::any_of(
+        commands.begin() + static_cast<std::ptrdiff_t>(at) + 1, commands.end(),
+        [&](const ConfigCommand& later) { return later.known && later.name == commands[at].name; });
+}
+
+std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
+                                           const CGameFiles& files) {
     SettingsTable table = defaults;
     ConfigReading reading;
     std::istringstream in{std::string(text)};
-    ReadConfigText(in, table, &reading);
+    ReadConfigText(in, table, &reading, files);
 
     std::vector<ConfigFinding> findings;
     if (text.size() > kOriginalScriptBytes) {
@@ -158,16 +211,33 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                  std::to_string(kOriginalScriptBytes) +
                  " bytes (8 KB) and drops it whole (today's ports take 32 to 64 KB)"});
     }
-    std::unordered_map<std::string_view, std::size_t> setAt;
-    for (const ConfigCommand& command : reading.commands) {
+    std::unordered_map<std::string_view, const ConfigCommand*> setAt;
+    std::size_t problem = 0;
+    auto addProblems = [&](std::size_t upTo) {
+        for (; problem < reading.problems.size() && reading.problems[problem].command <= upTo;
+             ++problem) {
+            const TreeProblem& found = reading.problems[problem];
+            const bool isAlias = found.kind == TreeProblemKind::kAliasLoop ||
+                                 found.kind == TreeProblemKind::kAliasCount ||
+                                 found.kind == TreeProblemKind::kAliasName;
+            findings.push_back(
+                {found.line, isAlias ? "alias" : "exec", TreeProblemText(found), found.file});
+        }
+    };
+    for (std::size_t at = 0; at < reading.commands.size(); ++at) {
+        addProblems(at);
+        const ConfigCommand& command = reading.commands[at];
         auto add = [&](std::string message) {
-            findings.push_back({command.line, command.name, std::move(message)});
+            if (!command.alias.empty()) {
+                message = "in alias " + command.alias + ": " + message;
+            }
+            findings.push_back({command.line, command.name, std::move(message), command.file});
         };
         if (command.inComment) {
             add("this command stands after // but runs: the game ends a comment at ;");
         }
         if (command.refusal != CommandRefusal::kNone) {
-            add(RefusalProblem(command, defaults));
+            add(RefusalProblem(command, defaults, SetLater(reading.commands, at)));
             continue;
         }
         const bool setsVariable =
@@ -188,11 +258,15 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             }
             continue;
         }
-        const auto [earlier, first] = setAt.try_emplace(command.name, command.line);
+        const auto [earlier, first] = setAt.try_emplace(command.name, &command);
         if (!first) {
-            add("set again after line " + std::to_string(earlier->second) +
-                "; the later value wins");
-            earlier->second = command.line;
+            const bool sameFile = earlier->second->file == command.file &&
+                                  earlier->second->alias.empty() && command.alias.empty();
+            add(sameFile ? "set again after line " + std::to_string(earlier->second->line) +
+                               "; the later value wins"
+                         : "set again after " + Place(*earlier->second) +
+                               "; this later value wins on the server, and the page shows it");
+            earlier->second = &command;
         }
         if (command.kind == ConfigCommandKind::kBare && !command.existed) {
             add("without \"set\" the game sets a variable only once it exists, and the mod's "
@@ -208,11 +282,13 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             }
         }
     }
-    // The script's own finding stands on line 1, and the commands come in line order.
+    addProblems(reading.commands.size());
+    // The script's own finding stands on line 1, and the commands come in the order the
+    // server runs them.
     return findings;
 }
 
 std::string FormatFinding(std::string_view file, const ConfigFinding& finding) {
-    return std::string(file) + ":" + std::to_string(finding.line) + ": " + finding.name + ": " +
-           finding.message;
+    return std::string(finding.file.empty() ? file : std::string_view(finding.file)) + ":" +
+           std::to_string(finding.line) + ": " + finding.name + ": " + finding.message;
 }

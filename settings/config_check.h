@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/game_files.h"
 #include "store/settings_table.h"
 
 // The limits of the original engine; today's ports raise both.
@@ -16,8 +17,9 @@ inline constexpr std::size_t kOriginalValueChars = 127;
 
 struct ConfigFinding {
     std::size_t line;  // counted from 1
-    std::string name;  // the variable, or "script" for the script as a whole
+    std::string name;  // the variable, "exec" or "alias", or "script" for the script as a whole
     std::string message;
+    std::string file = {};  // the file "exec" ran, as the game found it; empty: the script
     friend bool operator==(const ConfigFinding&, const ConfigFinding&) = default;
 };
 
@@ -31,12 +33,18 @@ struct ConfigFinding {
 // - a variable set again (the later value wins);
 // - a "set" of a name that differs from a page's variable only in case or by a letter or two
 //   (a "set" of any other variable no page edits is the config's own business);
-// - a script larger than the original engine runs.
-std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults);
+// - a script larger than the original engine runs;
+// - with the files that "exec" runs through `files`: an "exec" that can't be followed (no game
+//   directory, a file not found), a file that runs itself, a file too big for the command
+//   buffer, an overflow of the buffer, an alias that calls itself, the alias call the server
+//   skips, and a value that a file or alias sets after the config's own line (the later value
+//   wins on the server). The findings of the commands in those files name the file.
+std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
+                                           const CGameFiles& files = CGameFiles());
 
 // The number of single-letter edits that turn `a` into `b`, letters differing only in case
 // counted as equal; `cap` when it is `cap` or more.
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t cap);
 
-// "FILE:LINE: NAME: message".
+// "FILE:LINE: NAME: message", with the finding's own file in place of `file` when it has one.
 std::string FormatFinding(std::string_view file, const ConfigFinding& finding);

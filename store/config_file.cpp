@@ -5,6 +5,9 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -135,9 +138,39 @@ std::string FormatHeaderDate(const std::tm& when) {
     return out;
 }
 
-std::string FormatConfigFile(const SettingsTable& table, std::span<const std::string> keptLines,
+namespace {
+
+constexpr std::size_t kNotWritten = std::numeric_limits<std::size_t>::max();
+
+// Where a save writes `entry`: after how many of the kept lines, or not at all.
+std::size_t EntryGroup(const ConfigLayout& layout, const SettingEntry& entry) {
+    const auto origin = layout.origins.find(entry.name);
+    // Its own line stands after the kept lines that ran before this order.
+    std::size_t before = 0;
+    if (origin != layout.origins.end()) {
+        if (entry.value != origin->second.value) {
+            before = kNotWritten;  // changed: it must win over all of them
+        } else if (!origin->second.Own()) {
+            return kNotWritten;  // it stays in the file or alias that sets it
+        } else {
+            before = origin->second.order;
+        }
+    }
+    std::size_t group = 0;
+    for (std::size_t i = 0; i < layout.keptEffects.size(); ++i) {
+        if (layout.keptEffects[i].order < before && layout.keptEffects[i].Affects(entry.name)) {
+            group = i + 1;
+        }
+    }
+    return group;
+}
+
+}  // namespace
+
+std::string FormatConfigFile(const SettingsTable& table, const ConfigLayout& layout,
                              std::string_view headerText, const std::tm& when,
                              std::string_view lineEnd) {
+    const std::vector<std::string>& keptLines = layout.keptLines;
     std::string out;
     out.reserve(64 * (table.Count() + keptLines.size()) + 512);
     auto line = [&](std::initializer_list<std::string_view> pieces) {
@@ -155,30 +188,68 @@ std::string FormatConfigFile(const SettingsTable& table, std::span<const std::st
     line({kDisclaimerLine});
     line({kBugsPrefix, kBugReportAddress});
 
-    const std::size_t count = table.Count();
-    const std::size_t bodyCount = count >= 2 ? count - 2 : 0;
-    for (std::size_t i = 0; i < bodyCount; ++i) {
-        const SettingEntry& entry = table.At(i);
-        if (entry.IsSection()) {
-            line({});
-            line({"// ", std::string_view(entry.name).substr(1)});
-        } else if (IsPasswordVariable(entry.name) &&
-                   (entry.value.empty() || entry.value == "none")) {
-            line({kCommentedSet, entry.name, kCommentedNone, entry.trailer});
-        } else if (!entry.value.empty()) {
-            line({"set ", entry.name, " ", entry.value, entry.trailer});
-        }
-    }
     // The game reads a script up to its first NUL byte: a kept line that holds one, and the
     // lines after it, stay behind the lines the game runs and the end marker.
-    const auto unread =
+    const std::size_t unread = static_cast<std::size_t>(
         std::find_if(keptLines.begin(), keptLines.end(),
-                     [](const std::string& kept) { return kept.find('\0') != std::string::npos; });
-    if (keptLines.begin() != unread) {
+                     [](const std::string& kept) { return kept.find('\0') != std::string::npos; }) -
+        keptLines.begin());
+    const std::size_t count = table.Count();
+    const std::size_t bodyCount = count >= 2 ? count - 2 : 0;
+    std::vector<std::size_t> groups(count, 0);
+    std::set<std::size_t> used = {0};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!table.At(i).IsSection()) {
+            groups[i] = EntryGroup(layout, table.At(i));
+            if (groups[i] != kNotWritten) {
+                groups[i] = std::min(groups[i], unread);
+                if (i < bodyCount) {
+                    used.insert(groups[i]);
+                }
+            }
+        }
+    }
+    // Whether the section that starts at `i` has an entry in `group`.
+    auto holds = [&](std::size_t i, std::size_t group) {
+        for (++i; i < bodyCount && !table.At(i).IsSection(); ++i) {
+            if (groups[i] == group) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t keptDone = 0;
+    for (const std::size_t group : used) {
+        if (group > 0) {
+            line({});
+            for (; keptDone < group; ++keptDone) {
+                line({keptLines[keptDone]});
+            }
+        }
+        for (std::size_t i = 0; i < bodyCount; ++i) {
+            const SettingEntry& entry = table.At(i);
+            if (entry.IsSection()) {
+                // The first group has every section title, as a file without kept lines that
+                // set its values always had.
+                if (group == 0 || holds(i, group)) {
+                    line({});
+                    line({"// ", std::string_view(entry.name).substr(1)});
+                }
+            } else if (groups[i] != group) {
+                continue;
+            } else if (IsPasswordVariable(entry.name) &&
+                       (entry.value.empty() || entry.value == "none")) {
+                line({kCommentedSet, entry.name, kCommentedNone, entry.trailer});
+            } else if (!entry.value.empty()) {
+                line({"set ", entry.name, " ", entry.value, entry.trailer});
+            }
+        }
+    }
+    if (keptDone != unread) {
         line({});
         line({kOtherCommandsTitle});
-        for (auto kept = keptLines.begin(); kept != unread; ++kept) {
-            line({*kept});
+        for (; keptDone < unread; ++keptDone) {
+            line({keptLines[keptDone]});
         }
     }
     // "setmaster" makes a dedicated server public, so a server that is not to be public gets
@@ -186,7 +257,9 @@ std::string FormatConfigFile(const SettingsTable& table, std::span<const std::st
     const bool isPublic = table.FindSetting("public") < 0 || table.GetSettingInt("public") != 0;
     if (count >= 2) {
         const SettingEntry& master = table.At(count - 2);
-        if (isPublic) {
+        if (groups[count - 2] == kNotWritten) {
+            // The file or alias that sets it is kept.
+        } else if (isPublic) {
             line({"setmaster ", master.value, master.trailer});
         } else {
             line({kCommentedMaster, " ", master.value});
@@ -194,13 +267,13 @@ std::string FormatConfigFile(const SettingsTable& table, std::span<const std::st
     } else {
         line({"setmaster "});
     }
-    if (count >= 2 && !table.At(count - 1).value.empty()) {
+    if (count >= 2 && !table.At(count - 1).value.empty() && groups[count - 1] != kNotWritten) {
         line({"map ", table.At(count - 1).value, table.At(count - 1).trailer});
     }
     line({});
     line({kEndMarker});
-    for (auto kept = unread; kept != keptLines.end(); ++kept) {
-        line({*kept});
+    for (std::size_t kept = unread; kept < keptLines.size(); ++kept) {
+        line({keptLines[kept]});
     }
     return out;
 }
@@ -295,43 +368,300 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Runs the commands of a config over the table, as the game runs them one after the other.
+// The commands of the engine, which come before aliases and variables of the same name.
+constexpr std::string_view kEngineCommands[] = {
+    "alias",    "cmdlist",    "cvarlist",     "dec",        "demomap",  "dir",
+    "dumpuser", "echo",       "exec",         "gamemap",    "gamemode", "heartbeat",
+    "inc",      "kick",       "killserver",   "link",       "listmaps", "load",
+    "map",      "path",       "quit",         "reset",      "resetall", "save",
+    "say",      "serverinfo", "serverrecord", "serverstop", "set",      "setmaster",
+    "status",   "sv",         "toggle",       "vstr",       "wait",     "z_stats"};
+
+bool IsEngineCommand(std::string_view word) {
+    return std::any_of(std::begin(kEngineCommands), std::end(kEngineCommands),
+                       [&](std::string_view command) { return EqualsIgnoringCase(word, command); });
+}
+
+// Past this many alias calls in one run, an alias that calls itself more than once goes on
+// until the server's command buffer overflows; the reader stops there.
+constexpr std::size_t kRunawayAliasCalls = 4096;
+
+// Where the command being run stands.
+struct RunContext {
+    std::string file;  // empty: the config itself
+    std::size_t line = 0;
+    std::string alias;
+};
+
+// Runs the commands of a config over the table, as the game runs them one after the other,
+// with the files that "exec" runs and the aliases it defines and calls.
 class ScriptRunner {
 public:
-    explicit ScriptRunner(SettingsTable& table) : m_table(table) {}
+    ScriptRunner(SettingsTable& table, const CGameFiles& files, ConfigReading* reading)
+        : m_table(table), m_files(files), m_reading(reading) {}
+
+    // Runs a command of the config itself: its `line`, its number `order`, and the bytes of
+    // the config still queued behind it. `effect` gains what it may set when it is kept.
+    bool RunOwn(const ScriptCommand& command, ConfigCommand& record, std::size_t order,
+                std::size_t queued, KeptEffect& effect) {
+        m_order = order;
+        m_context = {std::string(), record.line, std::string()};
+        m_touched.clear();
+        m_mayAny = false;
+        const bool read = Run(command, record, queued);
+        effect.sets.insert(effect.sets.end(), m_touched.begin(), m_touched.end());
+        effect.mayAny = effect.mayAny || m_mayAny;
+        return read;
+    }
+
+private:
+    struct Alias {
+        std::string name;
+        std::string text;
+    };
 
     // Whether the command was read into the table; `record` tells what it does.
-    bool Run(const ScriptCommand& command, ConfigCommand& record) {
+    bool Run(const ScriptCommand& command, ConfigCommand& record, std::size_t queued) {
         record.refusal = command.refusal;
         record.inComment = command.inComment;
         const std::vector<ScriptWord>& words = command.words;
-        if (words.empty()) {
+        if (words.empty() || m_stopped) {
             return false;
         }
         record.name = words[0].text;
         if (record.refusal == CommandRefusal::kNone) {
-            if (EqualsIgnoringCase(words[0].text, "set")) {
-                return Set(command, record);
+            const std::string& word = words[0].text;
+            if (EqualsIgnoringCase(word, "set")) {
+                return Set(command, record) || Touches(record);
             }
-            if (EqualsIgnoringCase(words[0].text, "setmaster")) {
+            if (EqualsIgnoringCase(word, "setmaster")) {
                 return SetMaster(command, record);
             }
-            if (EqualsIgnoringCase(words[0].text, "map")) {
-                return Map(command, record);
+            if (EqualsIgnoringCase(word, "map")) {
+                return Map(command, record) || Touches(record);
             }
-            if (IsVariable(words[0].text) && words.size() >= 2) {
-                return Bare(command, record);
+            if (EqualsIgnoringCase(word, "exec")) {
+                Exec(command, queued);
+                return false;
+            }
+            if (EqualsIgnoringCase(word, "alias")) {
+                DefineAlias(command);
+                return false;
+            }
+            if (IsEngineCommand(word)) {
+                EngineCommand(command);
+                return false;
+            }
+            if (const Alias* alias = FindAlias(word)) {
+                CallAlias(*alias, queued);
+                return false;
+            }
+            if (IsVariable(word) && words.size() >= 2) {
+                return Bare(command, record) || Touches(record);
             }
         } else if (words.size() >= 2 && EqualsIgnoringCase(words[0].text, "set")) {
             record.kind = ConfigCommandKind::kSet;
             record.name = words[1].text;
+            Touches(record);
         } else if (IsVariable(words[0].text)) {
             record.kind = ConfigCommandKind::kBare;
+            Touches(record);
         }
         return false;
     }
 
-private:
+    // A command the game runs although the table can't hold what it sets still sets it on the
+    // server. Always false.
+    bool Touches(const ConfigCommand& record) {
+        const bool runs =
+            record.refusal == CommandRefusal::kNone || record.refusal == CommandRefusal::kMacro ||
+            record.refusal == CommandRefusal::kCut || record.refusal == CommandRefusal::kSplitQuote;
+        if (runs && !record.known && m_table.FindSetting(record.name) >= 0 &&
+            (record.kind == ConfigCommandKind::kMap || IsVariable(record.name))) {
+            m_touched.insert(record.kind == ConfigCommandKind::kMap
+                                 ? m_table.At(m_table.Count() - 1).name
+                                 : record.name);
+        }
+        return false;
+    }
+
+    // "inc", "dec", "toggle" and "reset" change the variable they name; "vstr" and "resetall"
+    // may change any.
+    void EngineCommand(const ScriptCommand& command) {
+        const std::string& word = command.words[0].text;
+        if (EqualsIgnoringCase(word, "vstr") || EqualsIgnoringCase(word, "resetall")) {
+            m_mayAny = true;
+        } else if (EqualsIgnoringCase(word, "wait")) {
+            // The run of the command buffer ends here; the next one counts aliases anew.
+            m_aliasCalls = 0;
+        } else if ((EqualsIgnoringCase(word, "inc") || EqualsIgnoringCase(word, "dec") ||
+                    EqualsIgnoringCase(word, "toggle") || EqualsIgnoringCase(word, "reset")) &&
+                   command.words.size() >= 2 && IsVariable(command.words[1].text)) {
+            m_touched.insert(command.words[1].text);
+        }
+    }
+
+    void Problem(TreeProblemKind kind, const std::string& name) {
+        if (m_reading != nullptr) {
+            m_reading->problems.push_back(
+                {kind, m_context.file, m_context.line, name, m_reading->commands.size()});
+        }
+    }
+
+    // "exec NAME": the file's text, with a line end after it, runs before whatever was queued
+    // behind the command.
+    void Exec(const ScriptCommand& command, std::size_t queued) {
+        if (command.words.size() != 2) {
+            return;  // the game prints its usage
+        }
+        const std::string& name = command.words[1].text;
+        if (!m_files.HasDirectory()) {
+            Problem(TreeProblemKind::kNoGameDirectory, name);
+            m_mayAny = true;
+            return;
+        }
+        std::optional<GameFile> found = m_files.Find(name);
+        if (!found) {
+            Problem(TreeProblemKind::kNotFound, name);
+            m_mayAny = true;
+            return;
+        }
+        if (std::find(m_running.begin(), m_running.end(), found->where) != m_running.end()) {
+            Problem(TreeProblemKind::kExecLoop, name);
+            m_mayAny = true;
+            return;
+        }
+        // The game reads a file up to its first NUL byte.
+        std::string text = found->text.substr(0, found->text.find('\0'));
+        if (text.empty()) {
+            return;  // the game runs nothing ("couldn't exec")
+        }
+        text += '\n';
+        if (text.size() >= kCommandBufferBytes) {
+            Problem(TreeProblemKind::kTooBig, name);
+            return;
+        }
+        if (!Insert(text, name, queued)) {
+            return;
+        }
+        if (m_reading != nullptr &&
+            std::none_of(m_reading->files.begin(), m_reading->files.end(),
+                         [&](const TreeFile& file) { return file.where == found->where; })) {
+            m_reading->files.push_back({name, found->where, found->text});
+        }
+        m_running.push_back(found->where);
+        RunText(text, {name, 0, std::string()}, queued);
+        m_running.pop_back();
+    }
+
+    // Whether `text` fits before the `queued` bytes in the command buffer; when it doesn't, the
+    // server stops with an error and nothing after runs.
+    bool Insert(const std::string& text, const std::string& name, std::size_t queued) {
+        if (text.size() + queued > kCommandBufferBytes) {
+            Problem(TreeProblemKind::kOverflow, name);
+            m_stopped = true;
+            return false;
+        }
+        return true;
+    }
+
+    // "alias NAME TEXT...": the words after the name, joined by blanks, with a line end.
+    void DefineAlias(const ScriptCommand& command) {
+        const std::vector<ScriptWord>& words = command.words;
+        if (words.size() < 2) {
+            return;  // the game lists its aliases
+        }
+        const std::string& name = words[1].text;
+        if (name.size() > kMaxAliasName) {
+            Problem(TreeProblemKind::kAliasName, name);
+            return;
+        }
+        std::string text;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            text += (i > 2 ? " " : "") + words[i].text;
+        }
+        text += '\n';
+        // The same name (in the same case) takes the new text; a new name goes first.
+        const auto same = std::find_if(m_aliases.begin(), m_aliases.end(),
+                                       [&](const Alias& alias) { return alias.name == name; });
+        if (same != m_aliases.end()) {
+            same->text = std::move(text);
+        } else {
+            m_aliases.insert(m_aliases.begin(), {name, std::move(text)});
+        }
+    }
+
+    const Alias* FindAlias(std::string_view word) const {
+        const auto found = std::find_if(m_aliases.begin(), m_aliases.end(), [&](const Alias& a) {
+            return EqualsIgnoringCase(a.name, word);
+        });
+        return found == m_aliases.end() ? nullptr : &*found;
+    }
+
+    // A call of an alias runs its text before whatever was queued behind the call. The
+    // server skips the 16th call of a run.
+    void CallAlias(const Alias& called, std::size_t queued) {
+        const Alias alias = called;  // a redefinition while it runs must not reach this copy
+        const bool looping = std::find(m_activeAliases.begin(), m_activeAliases.end(),
+                                       alias.name) != m_activeAliases.end();
+        if (looping && std::find(m_loopingAliases.begin(), m_loopingAliases.end(), alias.name) ==
+                           m_loopingAliases.end()) {
+            m_loopingAliases.push_back(alias.name);
+            Problem(TreeProblemKind::kAliasLoop, alias.name);
+        }
+        if (++m_aliasCalls == kAliasLoopCount) {
+            if (!looping) {
+                Problem(TreeProblemKind::kAliasCount, alias.name);
+            }
+            return;
+        }
+        if (m_aliasCalls > kRunawayAliasCalls) {
+            Problem(TreeProblemKind::kOverflow, alias.name);
+            m_stopped = true;
+            return;
+        }
+        if (!Insert(alias.text, alias.name, queued)) {
+            return;
+        }
+        m_activeAliases.push_back(alias.name);
+        RunText(alias.text, {m_context.file, m_context.line, alias.name}, queued);
+        m_activeAliases.pop_back();
+    }
+
+    // Runs the text that a file or an alias put before the `queued` bytes of the command
+    // buffer: a file's commands stand on its lines, an alias's on the line of its call.
+    void RunText(const std::string& text, const RunContext& context, std::size_t queued) {
+        const RunContext outer = m_context;
+        const bool isFile = context.alias.empty();
+        std::size_t start = 0;
+        std::size_t line = 0;
+        while (start < text.size() && !m_stopped) {
+            const std::size_t end = text.find('\n', start);
+            ++line;
+            const std::string_view physical(text.data() + start, end - start);
+            for (const ScriptCommand& command : SplitScriptLine(physical)) {
+                // Past its ';' or line end.
+                const std::size_t after =
+                    static_cast<std::size_t>(command.text.data() - text.data()) +
+                    command.text.size() + 1;
+                m_context = {context.file, isFile ? line : context.line, context.alias};
+                ConfigCommand record;
+                record.line = m_context.line;
+                record.file = m_context.file;
+                record.alias = m_context.alias;
+                Run(command, record, queued + (text.size() - std::min(after, text.size())));
+                if (m_reading != nullptr && !command.words.empty()) {
+                    m_reading->commands.push_back(std::move(record));
+                }
+                if (m_stopped) {
+                    break;
+                }
+            }
+            start = end + 1;
+        }
+        m_context = outer;
+    }
+
     // A variable of the table, the positional MASTER and MAP entries and section markers aside.
     bool IsVariable(std::string_view name) const {
         const int position = m_table.FindSetting(name);
@@ -355,6 +685,15 @@ private:
         return created != m_created.end() ? created->second : Contains(kEngineInfoVariables, name);
     }
 
+    // The table entry `name` now holds `value`, set where the command being run stands.
+    void Note(const std::string& name, const std::string& value) {
+        m_touched.insert(name);
+        if (m_reading != nullptr) {
+            m_reading->origins[name] = {m_context.file, m_context.line, m_context.alias, m_order,
+                                        value};
+        }
+    }
+
     bool Store(const std::string& name, const ScriptWord& value, std::string_view trailer,
                ConfigCommand& record) {
         record.known = IsVariable(name);
@@ -375,6 +714,7 @@ private:
         if (record.known) {
             m_table.SetSettingRaw(name, record.value);
             m_table.SetSettingTrailer(name, trailer);
+            Note(name, record.value);
         }
         return record.known;
     }
@@ -436,8 +776,11 @@ private:
             const std::string& name = m_table.At(m_table.Count() - 2).name;
             m_table.SetSettingRaw(name, record.value);
             m_table.SetSettingTrailer(name, TrailerAfter(command, to));
+            Note(name, record.value);
             // On a dedicated server "setmaster" makes the server public.
-            m_table.SetSettingRaw("public", "1");
+            if (m_table.SetSettingRaw("public", "1") != 0) {
+                Note("public", "1");
+            }
         }
         return record.known;
     }
@@ -458,13 +801,28 @@ private:
             const std::string& name = m_table.At(m_table.Count() - 1).name;
             m_table.SetSettingRaw(name, record.value);
             m_table.SetSettingTrailer(name, trailer);
+            Note(name, record.value);
         }
         return record.known;
     }
 
     SettingsTable& m_table;
+    const CGameFiles& m_files;
+    ConfigReading* m_reading;
     // The variables the script made so far, and whether each holds server or user information.
     std::unordered_map<std::string, bool> m_created;
+    std::vector<Alias> m_aliases;  // newest first, as the game keeps them
+    RunContext m_context;
+    std::size_t m_order = 0;
+    // What the config's command being run set in the table, and whether it ran what can't be
+    // followed.
+    std::set<std::string> m_touched;
+    bool m_mayAny = false;
+    std::vector<std::string> m_running;  // the files being run, as the game found them
+    std::vector<std::string> m_activeAliases;
+    std::vector<std::string> m_loopingAliases;
+    std::size_t m_aliasCalls = 0;
+    bool m_stopped = false;  // the server stopped with an error
 };
 
 }  // namespace
@@ -473,22 +831,49 @@ bool IsEngineVariable(std::string_view name) {
     return Contains(kEngineVariables, name);
 }
 
-void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading) {
-    ScriptRunner runner(table);
-    std::string text;
+bool KeptEffect::Affects(std::string_view name) const {
+    return mayAny || std::find(sets.begin(), sets.end(), name) != sets.end();
+}
+
+std::string DescribeOrigin(const ValueOrigin& origin, std::string_view config) {
+    const std::string where = std::string(origin.file.empty() ? config : origin.file) + ", line " +
+                              std::to_string(origin.line);
+    return origin.alias.empty() ? "set in " + where
+                                : "set by alias " + origin.alias + " in " + where;
+}
+
+void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading,
+                    const CGameFiles& files) {
+    ScriptRunner runner(table, files, reading);
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The game runs the config up to its first NUL byte, with a line end after it; nothing is
+    // queued behind it.
+    const std::size_t runBytes = std::min(all.find('\0'), all.size()) + 1;
     std::size_t number = 0;
+    // A config read after another runs after it.
+    std::size_t order = 0;
+    if (reading != nullptr) {
+        for (const KeptEffect& effect : reading->keptEffects) {
+            order = std::max(order, effect.order);
+        }
+        for (const auto& [name, origin] : reading->origins) {
+            order = std::max(order, origin.order);
+        }
+    }
     bool inHeader = true;
     bool afterNul = false;
-    while (std::getline(in, text)) {
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view text(all.data() + start, end - start);
+        start = end + 1;
         ++number;
         // A stray carriage return at the end would not survive the next save's line end, so
         // the line is kept, and told from the writer's own, without it.
-        const std::string_view written =
-            std::string_view(text).substr(0, text.find_last_not_of('\r') + 1);
+        const std::string_view written = text.substr(0, text.find_last_not_of('\r') + 1);
         // A file written here begins with the header block, which the next save writes anew.
         // The game reads a script up to its first NUL byte: no line from there on is the
         // writer's own.
-        afterNul = afterNul || text.find('\0') != std::string::npos;
+        afterNul = afterNul || text.find('\0') != std::string_view::npos;
         inHeader = inHeader && !afterNul && number <= kHeaderLines && IsHeaderLine(number, written);
         if (inHeader || Trimmed(written).empty() ||
             (!afterNul && ReadWrittenComment(written, table))) {
@@ -496,30 +881,43 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
         }
         std::vector<ScriptCommand> commands = SplitScriptLine(text);
         std::vector<bool> read(commands.size(), false);
+        std::vector<KeptEffect> effects(commands.size());
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (afterNul) {
                 commands[c].refusal = CommandRefusal::kAfterNul;
             }
             ConfigCommand record;
             record.line = number;
-            read[c] = runner.Run(commands[c], record);
+            effects[c].order = ++order;
+            const std::size_t after =
+                static_cast<std::size_t>(commands[c].text.data() - all.data()) +
+                commands[c].text.size() + 1;
+            read[c] = runner.RunOwn(commands[c], record, order,
+                                    runBytes - std::min(after, runBytes), effects[c]);
             if (reading != nullptr && !commands[c].words.empty()) {
                 reading->commands.push_back(std::move(record));
             }
         }
+        if (reading == nullptr) {
+            continue;
+        }
         if (std::find(read.begin(), read.end(), true) == read.end()) {
-            if (reading != nullptr) {
-                reading->keptLines.emplace_back(written);
+            reading->keptLines.emplace_back(written);
+            KeptEffect whole = effects.front();
+            for (std::size_t c = 1; c < effects.size(); ++c) {
+                whole.sets.insert(whole.sets.end(), effects[c].sets.begin(), effects[c].sets.end());
+                whole.mayAny = whole.mayAny || effects[c].mayAny;
             }
+            reading->keptEffects.push_back(std::move(whole));
             continue;
         }
         // Each other command of the line goes on a line of its own, which the writer's own
         // comments ("; // General") are not.
         for (std::size_t c = 0; c < commands.size(); ++c) {
             const std::string_view kept = Trimmed(commands[c].text);
-            if (!read[c] && !kept.empty() && !ReadWrittenComment(kept, table) &&
-                reading != nullptr) {
+            if (!read[c] && !kept.empty() && !ReadWrittenComment(kept, table)) {
                 reading->keptLines.emplace_back(kept);
+                reading->keptEffects.push_back(std::move(effects[c]));
             }
         }
     }
@@ -528,8 +926,8 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
     }
 }
 
-int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
-                   ConfigReading* reading) {
+int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table, ConfigReading* reading,
+                   const CGameFiles& files) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return -1;
@@ -538,7 +936,7 @@ int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
     if (!in) {
         return -1;
     }
-    ReadConfigText(in, table, reading);
+    ReadConfigText(in, table, reading, files);
     return 0;
 }
 

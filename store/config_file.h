@@ -6,12 +6,14 @@
 #include <ctime>
 #include <filesystem>
 #include <istream>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console_script.h"
+#include "game_files.h"
 #include "settings_table.h"
 
 #ifdef _WIN32
@@ -28,15 +30,6 @@ inline constexpr std::size_t kHeaderDateLine = 4;
 
 // The title of the block that holds the kept lines.
 inline constexpr std::string_view kOtherCommandsTitle = "// Other commands";
-
-// The whole config file for `table`: the header with `headerText` and the date of `when`, one
-// group of lines per entry but the last two, each with its trailer, the kept lines under
-// kOtherCommandsTitle when there are any, the "setmaster" line from the entry before last (as a
-// comment when the table's "public" is 0: "setmaster" makes a dedicated server public), the "map"
-// line from the last entry when it is not empty, and the end marker.
-std::string FormatConfigFile(const SettingsTable& table, std::span<const std::string> keptLines,
-                             std::string_view headerText, const std::tm& when,
-                             std::string_view lineEnd = kNativeLineEnd);
 
 // How a command of a config sets a table entry.
 enum class ConfigCommandKind {
@@ -58,20 +51,113 @@ struct ConfigCommand {
     bool inComment = false;   // it follows a ';' inside the comment before it
     bool existed = true;      // a bare command's variable existed when the engine started
     bool extraWords = false;  // words after the value that the game ignores
+    // Where it stands when the config did not hold it itself: the file that "exec" ran (as
+    // the game found it), and the alias whose text it is.
+    std::string file;
+    std::string alias;
 };
 
-// What reading a config file found besides the values.
-struct ConfigReading {
-    // The lines and commands that no entry holds and that the writer does not write itself, in
-    // file order: a line none of whose commands was read, as it is; else each other command of
-    // the line, without the blanks around it. Blank lines are not kept.
+// Where the value that a table entry ends with was set.
+struct ValueOrigin {
+    std::string file;      // the file "exec" ran, as the game found it; empty: the config itself
+    std::size_t line = 0;  // in that file (or in the config), from 1
+    std::string alias;     // the alias whose text set it, called on that line
+    // The config's own command that set it, or that ran the file or alias that did, counted
+    // from 1 over the config's commands.
+    std::size_t order = 0;
+    std::string value;  // the value as read
+    bool Own() const { return file.empty() && alias.empty(); }
+};
+
+// "set in common.cfg, line 1", "set by alias ctf in server.cfg, line 4"; `config` names the
+// config itself.
+std::string DescribeOrigin(const ValueOrigin& origin, std::string_view config);
+
+// What a kept line of the config may change on the server: the table entries that what it
+// runs sets, or any, when it runs what can't be followed (a file that isn't found).
+struct KeptEffect {
+    std::size_t order = 0;  // the config's own command it starts with, counted from 1
+    std::vector<std::string> sets;
+    bool mayAny = false;
+    bool Affects(std::string_view name) const;
+};
+
+// What a save keeps of a config besides the table: the lines no entry holds, what each of
+// them may change, and where each value the config set came from.
+struct ConfigLayout {
     std::vector<std::string> keptLines;
-    // Every command with words, and every command that runs from inside a comment.
+    std::vector<KeptEffect> keptEffects;  // one per kept line, or none when nothing is known
+    std::map<std::string, ValueOrigin> origins;
+};
+
+// The whole config file for `table`: the header with `headerText` and the date of `when`, one
+// group of lines per entry but the last two, each with its trailer, the kept lines under
+// kOtherCommandsTitle when there are any, the "setmaster" line from the entry before last (as a
+// comment when the table's "public" is 0: "setmaster" makes a dedicated server public), the "map"
+// line from the last entry when it is not empty, and the end marker.
+//
+// With a layout, what the server runs stays as it was read: an entry whose value came from a
+// file that "exec" ran, or from an alias, and that is unchanged, is not written (it stays in
+// that file); every other entry is written after each kept line that may set it and that ran
+// before the entry's own line (a changed value: after each kept line that may set it, so that
+// it wins). The entries that must follow a kept line are written in a group of their own after
+// it, under the section titles again.
+std::string FormatConfigFile(const SettingsTable& table, const ConfigLayout& layout,
+                             std::string_view headerText, const std::tm& when,
+                             std::string_view lineEnd = kNativeLineEnd);
+
+// What following the files and aliases of a config found that the server does otherwise than
+// the config seems to say.
+enum class TreeProblemKind {
+    kNoGameDirectory,  // "exec" with no game directory to look in
+    kNotFound,         // "exec" of a file the game doesn't find: it prints "couldn't exec"
+    kExecLoop,         // "exec" of a file that is running already: the server never ends it
+    kTooBig,           // a file too big for the command buffer: the server drops it whole
+    kOverflow,         // the command buffer overflows: the server stops with an error
+    kAliasLoop,        // an alias that calls itself
+    kAliasCount,       // the 16th alias call of a run, which the server skips
+    kAliasName,        // an alias name of 32 characters or more, which the server refuses
+};
+
+struct TreeProblem {
+    TreeProblemKind kind;
+    std::string file;  // where the command stands; empty: the config itself
+    std::size_t line = 0;
+    std::string name;  // the file or alias
+    // The place among the reading's commands where the server met it.
+    std::size_t command = 0;
+};
+
+// A file of the tree, as "exec" ran it.
+struct TreeFile {
+    std::string name;   // as "exec" named it
+    std::string where;  // as the game found it: "skarrow/common.cfg"
+    std::string text;
+};
+
+// The command buffer of the game: a file that doesn't fit is dropped whole.
+inline constexpr std::size_t kCommandBufferBytes = 32768;
+// The server skips the 16th alias call of one run of its command buffer.
+inline constexpr std::size_t kAliasLoopCount = 16;
+// The longest alias name the server takes.
+inline constexpr std::size_t kMaxAliasName = 31;
+
+// What reading a config file found besides the values. The kept lines are the lines and
+// commands that no entry holds and that the writer does not write itself, in file order: a line
+// none of whose commands was read, as it is; else each other command of the line, without the
+// blanks around it. Blank lines are not kept.
+struct ConfigReading : ConfigLayout {
+    // Every command with words, and every command that runs from inside a comment, in the
+    // order the server runs them: those of the files and aliases it runs included.
     std::vector<ConfigCommand> commands;
     std::size_t lineCount = 0;
+    // The files that "exec" ran, each once, in the order they first ran.
+    std::vector<TreeFile> files;
+    std::vector<TreeProblem> problems;
 };
 
-// Reads a config file over `table` as the game runs it: every "set" (in any case, with its flag)
+// Reads a config file over `table` as the game runs it, following "exec" through `files` and
+// running aliases as the server does: every "set" (in any case, with its flag)
 // and every bare "NAME VALUE" of a table variable stores the word the game holds, the later one
 // winning; "setmaster" stores MASTER (and makes the server public, as it does a dedicated one),
 // "map" stores MAP; the trailer of each (flag, comment) goes with its entry. A command the game
@@ -80,8 +166,9 @@ struct ConfigReading {
 // other line goes to `reading` when one is given. Returns -1 when the file can't be opened for
 // reading, 0 otherwise.
 int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
-                   ConfigReading* reading = nullptr);
-void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading = nullptr);
+                   ConfigReading* reading = nullptr, const CGameFiles& files = CGameFiles());
+void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading = nullptr,
+                    const CGameFiles& files = CGameFiles());
 
 // Whether the engine itself holds the variable `name` before any game library is loaded (the
 // mod's own variables exist only from the first map on).

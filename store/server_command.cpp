@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_command.h"
 
+#include "constants.h"
+
 ServerCommand BuildServerCommand(const ServerLaunch& launch) {
     ServerCommand command;
     command.program = launch.gameDirectory + launch.separator + launch.executableName;
-    command.arguments = {"+set", "game", "skarrow", "+set", "basedir", launch.gameDirectory};
+    command.arguments = {"+set", "game", kModFolder, "+set", "basedir", launch.gameDirectory};
     command.text =
         command.program + " +set game skarrow +set basedir \"" + launch.gameDirectory + "\"";
     if (launch.dedicated == 1) {

@@ -451,8 +451,9 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     CMainFrame* frame = Start({QString::fromStdString(config.string())});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->statusBar()->currentMessage(),
-              "Opened hand.cfg: 3 lines that no page edits kept, 2 findings (View > Check "
-              "Configuration).");
+              "Opened hand.cfg: 3 lines that no page edits kept, 3 findings (View > Check "
+              "Configuration). Values may come from maps.cfg, which isn't in the mod's folder "
+              "or baseq2.");
     EXPECT_FALSE(Control<QLabel>(frame, "id57345")->isVisible()) << "the idle text is covered";
 
     frame->Action(ID_VIEW_SCRIPT)->trigger();
@@ -467,9 +468,10 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     EXPECT_TRUE(changes->toPlainText().contains("+   ") &&
                 changes->toPlainText().contains("-     1  set allow_download 1"))
         << changes->toPlainText().toStdString();
-    ASSERT_EQ(findings->topLevelItemCount(), 2);
+    ASSERT_EQ(findings->topLevelItemCount(), 3);
     EXPECT_EQ(findings->topLevelItem(0)->text(1), "maxclients");
-    EXPECT_EQ(findings->topLevelItem(1)->text(1), "fraglmit");
+    EXPECT_EQ(findings->topLevelItem(1)->text(1), "exec");
+    EXPECT_EQ(findings->topLevelItem(2)->text(1), "fraglmit");
 
     // Double-click goes to the setting; putting it right takes the finding away at once.
     emit findings->itemActivated(findings->topLevelItem(0), 0);
@@ -477,7 +479,7 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     EXPECT_EQ(QApplication::focusWidget(), maxclients);
     maxclients->selectAll();
     QTest::keyClicks(maxclients, "24");
-    EXPECT_EQ(findings->topLevelItemCount(), 1);
+    EXPECT_EQ(findings->topLevelItemCount(), 2);
     EXPECT_TRUE(script->toPlainText().contains("\nset maxclients 24\n"));
     EXPECT_TRUE(changes->toPlainText().contains("\n+   ") &&
                 changes->toPlainText().contains("  set maxclients 24\n"));

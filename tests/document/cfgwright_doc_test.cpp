@@ -309,13 +309,15 @@ TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
                   "set allow_download 1\nset timelimit 30\nexec maps.cfg\nset timelimit 99999\n");
         ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("hand.cfg")));
         EXPECT_EQ(m_platform.statusLine,
-                  "Opened hand.cfg: 2 lines that no page edits kept, 1 finding (View > Check "
-                  "Configuration).");
+                  "Opened hand.cfg: 2 lines that no page edits kept, 2 findings (View > Check "
+                  "Configuration). Values may come from maps.cfg, which isn't in the mod's folder "
+                  "or baseq2.");
         ASSERT_TRUE(m_doc.WriteConfigFile());
         const std::string saved = ReadFile(Cfg("hand.cfg"));
-        EXPECT_NE(
-            saved.find("\n// Other commands\nset allow_download 1\nexec maps.cfg\nsetmaster "),
-            std::string::npos)
+        // The timelimit that ran after the exec stays after it.
+        EXPECT_NE(saved.find("\nset allow_download 1\nexec maps.cfg\n\n// General\n"
+                             "set timelimit 99999\nsetmaster "),
+                  std::string::npos)
             << saved;
         EXPECT_EQ(WithoutDate(m_doc.ScriptText(m_doc.Table())), WithoutDate(saved))
             << "the script shown is the one saved";

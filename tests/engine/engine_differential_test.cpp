@@ -213,7 +213,7 @@ TEST(EngineDifferentialTest, TheReaderHoldsWhatTheServerHoldsForEveryGeneratedCo
             ReadConfigText(in, table, &reading);
             server.AddConfig(generated.name + ".cfg", generated.text);
             server.AddConfig(generated.name + "w.cfg",
-                             FormatConfigFile(table, reading.keptLines, "h", when));
+                             FormatConfigFile(table, reading, "h", when));
             for (const std::string& run : {generated.name, generated.name + "w"}) {
                 script += "exec reset.cfg\nexec " + run + ".cfg\necho ==== " + run + "\ncvarlist\n";
             }

@@ -63,6 +63,7 @@ TEST(ConfigCheckTest, FindsOneOfEachInLineOrder) {
         {14, "timelimit", "set again after line 7"},
         {14, "timelimit", "\"x20\" is not a whole number"},
         {16, "hostname", "set again after line 3"},
+        {16, "exec", "no Quake II directory is set, so Cfgwright can't follow \"exec maps.cfg\""},
         {18, "fraglmit", "did you mean fraglimit?"},
         {19, "sv_maplist", "only u or s after the value, so it sets nothing: a value with blanks"},
         {20, "match_mode", "only once it exists"},

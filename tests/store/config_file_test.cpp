@@ -210,7 +210,7 @@ TEST(ConfigReaderTest, LinesTheGameCutsAtTheirLimitAreReadAsItRunsThem) {
     std::istringstream in(withNul);
     ReadConfigText(in, table, &reading);
     EXPECT_EQ(table.GetSettingInt("timelimit"), 26);
-    const std::string written = FormatConfigFile(table, reading.keptLines, "h", FixedTime(), "\n");
+    const std::string written = FormatConfigFile(table, reading, "h", FixedTime(), "\n");
     EXPECT_LT(written.find("setmaster"), written.find('\0')) << written;
     SettingsTable again = ReaderTable();
     ConfigReading rereading;
@@ -367,17 +367,22 @@ TEST(ConfigKeptLinesTest, OpenAndSaveTwiceGivesTheSameFile) {
             reading.keptLines,
             (std::vector<std::string>{"// my server", "set allow_download 1", "exec maps.cfg",
                                       "alias go \"map q2dm3\"", "set sv_maplist \"q2dm1 q2dm2\""}));
-        text = FormatConfigFile(table, reading.keptLines, "h", FixedTime(), "\n");
+        text = FormatConfigFile(table, reading, "h", FixedTime(), "\n");
         if (round > 0) {
             EXPECT_EQ(text, previous) << "round " << round;
         }
         previous = text;
     }
     EXPECT_EQ(table.GetSettingInt("timelimit"), 35);
-    // The kept block comes after the last section and before the server's master and map.
+    // The exec, which can't be followed, may set any value: the lines up to it keep their
+    // place before the timelimit that ran after it, in a group of its own. The other kept lines
+    // come after the last section and before the server's master and map.
+    const std::size_t exec = text.find("\n// my server\nset allow_download 1\nexec maps.cfg\n");
+    ASSERT_NE(exec, std::string::npos) << text;
     const std::size_t block =
-        text.find("\n// Other commands\n// my server\nset allow_download 1\n");
+        text.find("\n// Other commands\nalias go \"map q2dm3\"\nset sv_maplist");
     ASSERT_NE(block, std::string::npos) << text;
+    EXPECT_GT(text.find("\n// General\nset timelimit 35\n"), exec);
     EXPECT_LT(text.find("set timelimit 35"), block);
     EXPECT_GT(text.find("setmaster old.master\nmap q2dm2\n\n// Eof\n"), block);
 }
