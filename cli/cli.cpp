@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "store/constants.h"
 #include "store/defaults_file.h"
 #include "store/file_names.h"
+#include "store/game_files.h"
 #include "store/server_console.h"
 #include "store/server_protocol.h"
 #include "store/text_lines.h"
@@ -22,17 +24,20 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  cfgwright-cli [--defaults FILE] show [CONFIG...]\n"
+    "  cfgwright-cli [--defaults FILE] [--game-dir DIR] show [CONFIG...]\n"
     "      Loads the defaults, reads each CONFIG over them in order and prints the table,\n"
     "      one entry a line: the name, a tab, the value; then, under \"[Other commands]\", the\n"
-    "      lines that no page edits, which a save keeps.\n"
-    "  cfgwright-cli [--defaults FILE] write OUT [--from CONFIG]... [--set NAME=VALUE]...\n"
-    "                [--header TEXT]\n"
+    "      lines that no page edits, which a save keeps; then, under \"[Files it runs]\", each\n"
+    "      file that exec ran (its name, a tab, where the game found it) and each that the\n"
+    "      game doesn't find (its name, a tab, \"(not found)\").\n"
+    "  cfgwright-cli [--defaults FILE] [--game-dir DIR] write OUT [--from CONFIG]...\n"
+    "                [--set NAME=VALUE]... [--header TEXT]\n"
     "      Loads the defaults, reads each CONFIG in order, stores each --set value as typed,\n"
     "      and writes OUT as a server config file. A value the game can't read (a \" other than\n"
     "      an enclosing pair, a ; outside quotes, a line break) is refused. The lines of the\n"
-    "      configs that no page edits are kept.\n"
-    "  cfgwright-cli [--defaults FILE] check CONFIG...\n"
+    "      configs that no page edits are kept; a value that a file run by exec set, and that\n"
+    "      no --set changes, stays in that file.\n"
+    "  cfgwright-cli [--defaults FILE] [--game-dir DIR] check CONFIG...\n"
     "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
     "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
     "  cfgwright-cli status ADDRESS\n"
@@ -42,7 +47,8 @@ constexpr std::string_view kUsage =
     "      Runs COMMAND (its words joined by blanks) on the server's remote console and prints\n"
     "      the answer. The password is the first line of FILE, else the environment variable\n"
     "      RCON_PASSWORD; it travels to the server in clear text.\n"
-    "  cfgwright-cli [--defaults FILE] diff-server [--password-file FILE] ADDRESS CONFIG\n"
+    "  cfgwright-cli [--defaults FILE] [--game-dir DIR] diff-server [--password-file FILE]\n"
+    "                ADDRESS CONFIG\n"
     "      Reads CONFIG over the defaults, reads the server's variables over its remote console\n"
     "      and prints each setting that the server holds otherwise: TAB: LABEL (NAME): server\n"
     "      \"VALUE\", config \"VALUE\".\n"
@@ -51,6 +57,9 @@ constexpr std::string_view kUsage =
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
     "this program, then in its installed data folder (../share/cfgwright/ from this\n"
     "program's folder in the usual layout).\n"
+    "With --game-dir, DIR is the Quake II directory, the folder that holds baseq2 and the\n"
+    "mod's folder skarrow: each CONFIG is read as the server runs it, following exec (in\n"
+    "skarrow, then in baseq2) and aliases. Without it, exec can't be followed.\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
     "status, rcon, diff-server: 0 answered (diff-server: no differences), 1 differences,\n"
@@ -58,6 +67,7 @@ constexpr std::string_view kUsage =
 
 struct Options {
     std::optional<std::filesystem::path> defaults;
+    std::optional<std::filesystem::path> gameDirectory;
     std::string command;
     std::vector<std::filesystem::path> configs;
     std::optional<std::filesystem::path> output;
@@ -86,8 +96,15 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         }
         return arguments[++i];
     };
-    if (i < arguments.size() && arguments[i] == "--defaults") {
-        options.defaults = PathFromUtf8(value("--defaults"));
+    // The options of every command that reads configs, before the command, in any order.
+    while (i < arguments.size() && (arguments[i] == "--defaults" || arguments[i] == "--game-dir")) {
+        const std::string& flag = arguments[i];
+        std::optional<std::filesystem::path>& target =
+            flag == "--defaults" ? options.defaults : options.gameDirectory;
+        if (target) {
+            throw UsageError(flag + " given twice");
+        }
+        target = PathFromUtf8(value(flag));
         ++i;
     }
     if (i >= arguments.size()) {
@@ -232,8 +249,9 @@ int RconCommand(const Options& options, const CliEnvironment& environment, std::
 }
 
 int DiffServerCommand(const Options& options, const CliEnvironment& environment,
-                      SettingsTable& table, std::ostream& out, std::ostream& err) {
-    if (ReadConfigFile(options.configs.front(), table) != 0) {
+                      const CGameFiles& files, SettingsTable& table, std::ostream& out,
+                      std::ostream& err) {
+    if (ReadConfigFile(options.configs.front(), table, nullptr, files) != 0) {
         err << "cfgwright-cli: cannot read config file " << PathToUtf8(options.configs.front())
             << "\n";
         return kExitUsage;
@@ -261,8 +279,8 @@ int DiffServerCommand(const Options& options, const CliEnvironment& environment,
 }
 
 // Each config over the defaults alone; every finding on a line of its own.
-int CheckConfigs(const Options& options, const SettingsTable& defaults, std::ostream& out,
-                 std::ostream& err) {
+int CheckConfigs(const Options& options, const SettingsTable& defaults, const CGameFiles& files,
+                 std::ostream& out, std::ostream& err) {
     bool found = false;
     for (const std::filesystem::path& config : options.configs) {
         const std::optional<std::string> text = ReadWholeFile(config);
@@ -270,7 +288,7 @@ int CheckConfigs(const Options& options, const SettingsTable& defaults, std::ost
             err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
             return kExitUsage;
         }
-        for (const ConfigFinding& finding : CheckConfigText(*text, defaults)) {
+        for (const ConfigFinding& finding : CheckConfigText(*text, defaults, files)) {
             out << FormatFinding(PathToUtf8(config), finding) << '\n';
             found = true;
         }
@@ -279,6 +297,40 @@ int CheckConfigs(const Options& options, const SettingsTable& defaults, std::ost
         return kExitUsage;
     }
     return found ? kExitFileError : kExitOk;
+}
+
+// The table, the kept lines, and the files that exec ran or didn't find.
+int ShowTable(const SettingsTable& table, const ConfigReading& reading, std::ostream& out) {
+    for (const SettingEntry& entry : table.Entries()) {
+        out << entry.name;
+        if (!entry.IsSection()) {
+            out << '\t' << entry.value;
+        }
+        out << '\n';
+    }
+    if (!reading.keptLines.empty()) {
+        out << "[Other commands]\n";
+        for (const std::string& line : reading.keptLines) {
+            out << line << '\n';
+        }
+    }
+    std::vector<std::string> notFound;
+    for (const TreeProblem& problem : reading.problems) {
+        if (problem.kind == TreeProblemKind::kNotFound &&
+            std::find(notFound.begin(), notFound.end(), problem.name) == notFound.end()) {
+            notFound.push_back(problem.name);
+        }
+    }
+    if (!reading.files.empty() || !notFound.empty()) {
+        out << "[Files it runs]\n";
+        for (const TreeFile& file : reading.files) {
+            out << file.name << '\t' << file.where << '\n';
+        }
+        for (const std::string& name : notFound) {
+            out << name << "\t(not found)\n";
+        }
+    }
+    return out ? kExitOk : kExitFileError;
 }
 
 }  // namespace
@@ -311,6 +363,23 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         return RconCommand(options, environment, out, err);
     }
 
+    // check and diff-server tell their findings by status 1.
+    const int fileError = options.command == "check" || options.command == "diff-server"
+                              ? kExitUsage
+                              : kExitFileError;
+    CGameFiles files;
+    if (options.gameDirectory) {
+        const std::filesystem::path& directory = *options.gameDirectory;
+        std::error_code error;
+        if (!std::filesystem::is_directory(directory / PathFromUtf8(kBaseGameFolder), error) &&
+            !std::filesystem::is_directory(directory / PathFromUtf8(kModFolder), error)) {
+            err << "cfgwright-cli: " << PathToUtf8(directory)
+                << " is no Quake II directory: it holds neither " << kBaseGameFolder << " nor "
+                << kModFolder << "\n";
+            return fileError;
+        }
+        files = CGameFiles(directory, kModFolder);
+    }
     const std::filesystem::path defaultsFile =
         options.defaults
             ? *options.defaults
@@ -320,18 +389,17 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     if (loaded != LoadResult::kOk) {
         err << "cfgwright-cli: " << DefaultsErrorText(loaded, defaultsFile) << " ("
             << PathToUtf8(defaultsFile) << ")\n";
-        return options.command == "check" || options.command == "diff-server" ? kExitUsage
-                                                                              : kExitFileError;
+        return fileError;
     }
     if (options.command == "check") {
-        return CheckConfigs(options, table, out, err);
+        return CheckConfigs(options, table, files, out, err);
     }
     if (options.command == "diff-server") {
-        return DiffServerCommand(options, environment, table, out, err);
+        return DiffServerCommand(options, environment, files, table, out, err);
     }
     ConfigReading reading;
     for (const std::filesystem::path& config : options.configs) {
-        if (ReadConfigFile(config, table, &reading) != 0) {
+        if (ReadConfigFile(config, table, &reading, files) != 0) {
             err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
             return kExitFileError;
         }
@@ -349,24 +417,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     }
 
     if (options.command == "show") {
-        for (const SettingEntry& entry : table.Entries()) {
-            out << entry.name;
-            if (!entry.IsSection()) {
-                out << '\t' << entry.value;
-            }
-            out << '\n';
-        }
-        if (!reading.keptLines.empty()) {
-            out << "[Other commands]\n";
-            for (const std::string& line : reading.keptLines) {
-                out << line << '\n';
-            }
-        }
-        return out ? kExitOk : kExitFileError;
+        return ShowTable(table, reading, out);
     }
 
-    const std::string content =
-        FormatConfigFile(table, reading, options.header, LocalTimeNow());
+    const std::string content = FormatConfigFile(table, reading, options.header, LocalTimeNow());
     const WriteResult written = WriteFileAtomically(*options.output, content);
     if (written != WriteResult::kOk) {
         err << "cfgwright-cli: cannot write " << PathToUtf8(*options.output) << ": "

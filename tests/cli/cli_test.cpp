@@ -105,6 +105,7 @@ TEST_F(CliTest, CheckPrintsEachFindingAndExitsByWhatItFound) {
         {{"check", "--strict", clean}, 2, "", "unknown option for check"},
         {{"check", clean, (m_dir / "absent.cfg").string()}, 2, "", "absent.cfg"},
         {{"--defaults", (m_dir / "absent.ini").string(), "check", clean}, 2, "", "skarrow.ini"},
+        {{"--game-dir", (m_dir / "absent").string(), "check", clean}, 2, "", "absent"},
     };
     for (const auto& c : cases) {
         const CliRun run = Cli(c.arguments);
@@ -132,6 +133,12 @@ TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
         {{"--defaults", (m_dir / "absent.ini").string(), "show"}, 1, "Failed to load skarrow.ini"},
         {{"--defaults", (m_dir / "bad.ini").string(), "write", out}, 1, "MASTER"},
         {{"write", m_dir.Path().string()}, 1, "folder"},
+        {{"--game-dir"}, 2, "--game-dir needs a value"},
+        {{"--game-dir", m_dir.Path().string(), "--game-dir", m_dir.Path().string(), "write", out},
+         2,
+         "--game-dir given twice"},
+        {{"write", out, "--game-dir", m_dir.Path().string()}, 2, "unexpected argument"},
+        {{"--game-dir", m_dir.Path().string(), "write", out}, 1, "no Quake II directory"},
     };
     for (const auto& c : cases) {
         const CliRun run = Cli(c.arguments);
@@ -139,6 +146,105 @@ TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << run.err;
     }
+}
+
+// A Quake II directory whose server.cfg runs files of the mod's folder and of baseq2, one of
+// which is missing, and keeps its password in a file of its own.
+class CliGameDirTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        std::filesystem::create_directories(m_dir / "q2/skarrow");
+        std::filesystem::create_directories(m_dir / "q2/baseq2");
+        WriteFile(m_dir / "q2/skarrow/server.cfg",
+                  "set timelimit 25\nexec common.cfg\nexec secret.cfg\nexec motd.cfg\n"
+                  "set hostname \"Tree DM\"\n");
+        WriteFile(m_dir / "q2/skarrow/common.cfg", "set timelimit 30\n");
+        // The mod's folder comes first: this one never runs.
+        WriteFile(m_dir / "q2/baseq2/common.cfg", "set timelimit 99\n");
+        WriteFile(m_dir / "q2/baseq2/secret.cfg", "set rcon_password hunter2\n");
+    }
+
+    std::string GameDir() const { return (m_dir / "q2").string(); }
+    std::string Config() const { return (m_dir / "q2/skarrow/server.cfg").string(); }
+};
+
+TEST_F(CliGameDirTest, ShowHoldsTheValuesTheTreeEndsWithAndListsItsFiles) {
+    const std::string kept = "[Other commands]\nexec common.cfg\nexec secret.cfg\nexec motd.cfg\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"--game-dir", GameDir(), "show", Config()},
+         "[General\nhostname\t\"Tree DM\"\ntimelimit\t30\nrcon_password\thunter2\n"
+         "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n" +
+             kept +
+             "[Files it runs]\ncommon.cfg\tskarrow/common.cfg\nsecret.cfg\tbaseq2/secret.cfg\n"
+             "motd.cfg\t(not found)\n"},
+        {{"--game-dir", GameDir(), "--defaults", (m_dir / "skarrow.ini").string(), "show",
+          (m_dir / "q2/skarrow/common.cfg").string()},
+         "[General\nhostname\t\"Skarrow DM\"\ntimelimit\t30\nrcon_password\tnone\n"
+         "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n"},
+        // Without the Quake II directory nothing is followed, and nothing is listed.
+        {{"show", Config()},
+         "[General\nhostname\t\"Tree DM\"\ntimelimit\t25\nrcon_password\tnone\n"
+         "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n" +
+             kept},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// A save keeps what the server runs: the exec lines before the config's later lines, the values
+// the files set in those files, and an edit of such a value after the exec that sets it.
+TEST_F(CliGameDirTest, WriteKeepsTheTreeAndPutsAnEditAfterTheFileThatSetsIt) {
+    const std::string out = (m_dir / "out.cfg").string();
+    const struct {
+        std::vector<std::string> edits;
+        const char* timelimit;  // as the written file runs it
+    } cases[] = {
+        {{}, "30"},
+        {{"--set", "timelimit=45"}, "45"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--game-dir", GameDir(), "write",
+                                              out,          "--from",  Config()};
+        arguments.insert(arguments.end(), c.edits.begin(), c.edits.end());
+        ASSERT_EQ(Cli(arguments).status, 0);
+        const std::string written = ReadTextFile(out);
+        const std::size_t exec = written.find("exec common.cfg\n");
+        ASSERT_NE(exec, std::string::npos) << written;
+        EXPECT_GT(written.find("set hostname \"Tree DM\""), exec) << written;
+        EXPECT_EQ(written.find("hunter2"), std::string::npos) << written;
+        EXPECT_EQ(written.find("set timelimit 30"), std::string::npos) << written;
+        const std::string edited = "set timelimit " + std::string(c.timelimit);
+        EXPECT_EQ(written.find(edited) == std::string::npos, c.edits.empty()) << written;
+        EXPECT_GT(written.find(edited), exec) << written;
+
+        const CliRun shown = Cli({"--game-dir", GameDir(), "show", out});
+        EXPECT_NE(
+            shown.out.find("timelimit\t" + std::string(c.timelimit) + "\nrcon_password\thunter2\n"),
+            std::string::npos)
+            << shown.out;
+    }
+}
+
+TEST_F(CliGameDirTest, CheckNamesTheFileOfEachFindingAndTheExecItCantFollow) {
+    const CliRun run = Cli({"--game-dir", GameDir(), "check", Config()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "common.cfg:1: timelimit: set again after line 1; this later value wins on the "
+              "server, and the page shows it\n" +
+                  Config() +
+                  ":4: exec: the game finds no motd.cfg in the mod's folder or baseq2 "
+                  "(\"couldn't exec\"); where it exists, values may come from that file\n");
+    const CliRun without = Cli({"check", Config()});
+    EXPECT_NE(without.out.find(Config() + ":2: exec: no Quake II directory is set"),
+              std::string::npos)
+        << without.out;
 }
 
 // A value goes into the file as typed: one the game would cut short, or split into a second
@@ -196,8 +302,8 @@ TEST_F(CliTest, HelpAndVersionAnswerAnywhereOnTheLine) {
         std::vector<std::string> arguments;
         std::string printed;
     } cases[] = {
-        {{"--help"}, "cfgwright-cli [--defaults FILE] show"},
-        {{"show", "-h"}, "cfgwright-cli [--defaults FILE] show"},
+        {{"--help"}, "cfgwright-cli [--defaults FILE] [--game-dir DIR] show"},
+        {{"show", "-h"}, "cfgwright-cli [--defaults FILE] [--game-dir DIR] show"},
         {{"--version"}, version},
         {{"--defaults", "absent.ini", "show", "--version"}, version},
     };
