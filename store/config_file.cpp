@@ -145,9 +145,12 @@ constexpr std::size_t kNotWritten = std::numeric_limits<std::size_t>::max();
 // Where a save writes `entry`: after how many of the kept lines, or not at all.
 std::size_t EntryGroup(const ConfigLayout& layout, const SettingEntry& entry) {
     const auto origin = layout.origins.find(entry.name);
+    const auto unset = layout.unsetValues.find(entry.name);
     // Its own line stands after the kept lines that ran before this order.
     std::size_t before = 0;
-    if (origin != layout.origins.end()) {
+    if (unset != layout.unsetValues.end() && entry.value != unset->second) {
+        before = kNotWritten;  // changed: it must win over all of them
+    } else if (origin != layout.origins.end()) {
         if (entry.value != origin->second.value) {
             before = kNotWritten;  // changed: it must win over all of them
         } else if (!origin->second.Own()) {
@@ -844,6 +847,8 @@ std::string DescribeOrigin(const ValueOrigin& origin, std::string_view config) {
 
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading,
                     const CGameFiles& files) {
+    // The values before the config, for those it doesn't set.
+    const SettingsTable before = reading != nullptr ? table : SettingsTable();
     ScriptRunner runner(table, files, reading);
     const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // The game runs the config up to its first NUL byte, with a line end after it; nothing is
@@ -923,6 +928,13 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
     }
     if (reading != nullptr) {
         reading->lineCount = number;
+        for (const SettingEntry& entry : before.Entries()) {
+            if (!entry.IsSection() && !reading->origins.contains(entry.name)) {
+                reading->unsetValues.emplace(entry.name, entry.value);
+            } else {
+                reading->unsetValues.erase(entry.name);
+            }
+        }
     }
 }
 

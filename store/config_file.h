@@ -88,6 +88,9 @@ struct ConfigLayout {
     std::vector<std::string> keptLines;
     std::vector<KeptEffect> keptEffects;  // one per kept line, or none when nothing is known
     std::map<std::string, ValueOrigin> origins;
+    // The other entries, with the values they held when the config was read: a value changed
+    // since is written where it wins.
+    std::map<std::string, std::string> unsetValues;
 };
 
 // The whole config file for `table`: the header with `headerText` and the date of `when`, one
@@ -99,9 +102,9 @@ struct ConfigLayout {
 // With a layout, what the server runs stays as it was read: an entry whose value came from a
 // file that "exec" ran, or from an alias, and that is unchanged, is not written (it stays in
 // that file); every other entry is written after each kept line that may set it and that ran
-// before the entry's own line (a changed value: after each kept line that may set it, so that
-// it wins). The entries that must follow a kept line are written in a group of their own after
-// it, under the section titles again.
+// before the entry's own line (a changed value, one the config set or not: after each kept line
+// that may set it, so that it wins). The entries that must follow a kept line are written in a
+// group of their own after it, under the section titles again.
 std::string FormatConfigFile(const SettingsTable& table, const ConfigLayout& layout,
                              std::string_view headerText, const std::tm& when,
                              std::string_view lineEnd = kNativeLineEnd);

@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A config that runs other files and aliases: the files "exec" finds, the values the tree ends
+// with and where they come from, the game's limits, and a save that keeps what the server runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/config_file.h"
+#include "store/constants.h"
+#include "store/game_files.h"
+#include "support/pak_file.h"
+#include "support/shipped_defaults.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A Quake II directory with the mod's folder and baseq2.
+class ConfigTreeTest : public testing::Test {
+protected:
+    ConfigTreeTest() {
+        fs::create_directories(m_dir / kModFolder / "configs");
+        fs::create_directories(m_dir / kBaseGameFolder);
+    }
+
+    void Mod(const std::string& name, std::string_view text) {
+        WriteFile(m_dir / kModFolder / name, text);
+    }
+    CGameFiles Files() const { return CGameFiles(m_dir.Path(), kModFolder); }
+
+    // The top config read over the shipped defaults through the game files.
+    ConfigReading Read(const std::string& text, SettingsTable& table) {
+        table = ShippedDefaults();
+        ConfigReading reading;
+        std::istringstream in(text);
+        ReadConfigText(in, table, &reading, Files());
+        return reading;
+    }
+
+    std::string Value(const SettingsTable& table, std::string_view name) {
+        std::string value;
+        table.GetSettingString(name, value, StringForm::Raw);
+        return value;
+    }
+
+    std::string Write(const SettingsTable& table, const ConfigLayout& layout) {
+        std::tm when{};
+        return FormatConfigFile(table, layout, "h", when, "\n");
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
+    Mod("loose.cfg", "mod loose");
+    Mod("Upper.cfg", "mod upper");
+    Mod("lower.cfg", "mod lower");
+    Mod("configs/ctf.cfg", "mod ctf");
+    Mod("both.cfg", "mod loose");
+    WriteFile(m_dir / kModFolder / "pak0.pak",
+              PakArchive({{"both.cfg", "mod pak0"}, {"pak.cfg", "0"}}));
+    WriteFile(m_dir / kModFolder / "pak3.pak", PakArchive({{"PAK.CFG", "3"}}));
+    WriteFile(m_dir / kBaseGameFolder / "loose.cfg", "base loose");
+    WriteFile(m_dir / kBaseGameFolder / "base.cfg", "base");
+    WriteFile(m_dir / kBaseGameFolder / "pak0.pak", PakArchive({{"inpak.cfg", "base pak"}}));
+    // A damaged archive is no archive: its directory lies outside the file.
+    WriteFile(m_dir / kBaseGameFolder / "pak1.pak", "PACK\x10\0\0\0\x40\0\0\0");
+    const CGameFiles files = Files();
+    const struct {
+        const char* name;
+        const char* text;  // nullptr: not found
+        const char* where;
+    } cases[] = {
+        {"loose.cfg", "mod loose", "skarrow/loose.cfg"},  // the mod's folder before baseq2
+        {"base.cfg", "base", "baseq2/base.cfg"},
+        {"both.cfg", "mod pak0", "skarrow/pak0.pak: both.cfg"},  // archives before loose files
+        {"pak.cfg", "3", "skarrow/pak3.pak: PAK.CFG"},           // the higher number, any case
+        {"inpak.cfg", "base pak", "baseq2/pak0.pak: inpak.cfg"},
+        {"configs/ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
+        {"./configs//ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
+        {"/loose.cfg", "mod loose", "skarrow/loose.cfg"},
+        {"LOWER.CFG", "mod lower", "skarrow/lower.cfg"},  // a loose file in lower case
+        {"Upper.cfg", "mod upper", "skarrow/Upper.cfg"},
+        {"nosuch.cfg", nullptr, ""},
+        {"", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<GameFile> found = files.Find(c.name);
+        ASSERT_EQ(found.has_value(), c.text != nullptr) << c.name;
+        if (found) {
+            EXPECT_EQ(found->text, c.text) << c.name;
+            EXPECT_EQ(found->where, c.where) << c.name;
+        }
+    }
+    EXPECT_FALSE(CGameFiles().Find("loose.cfg"));
+}
+
+TEST_F(ConfigTreeTest, TheTableHoldsWhatTheTreeEndsWithAndWhereItWasSet) {
+    Mod("common.cfg", "set timelimit 10\nset fraglimit 5\nexec configs/deep.cfg\n");
+    Mod("configs/deep.cfg", "// deep\nset maxclients 12; alias late \"set motd_file late.txt\"\n");
+    SettingsTable table;
+    const ConfigReading reading =
+        Read("set hostname \"Mine\"\nexec common.cfg\nset timelimit 20\nlate\n", table);
+    EXPECT_EQ(Value(table, "timelimit"), "20");
+    EXPECT_EQ(Value(table, "fraglimit"), "5");
+    EXPECT_EQ(Value(table, "maxclients"), "12");
+    EXPECT_EQ(Value(table, "motd_file"), "\"late.txt\"");
+    EXPECT_EQ(DescribeOrigin(reading.origins.at("timelimit"), "server.cfg"),
+              "set in server.cfg, line 3");
+    EXPECT_EQ(DescribeOrigin(reading.origins.at("fraglimit"), "server.cfg"),
+              "set in common.cfg, line 2");
+    EXPECT_EQ(DescribeOrigin(reading.origins.at("maxclients"), "server.cfg"),
+              "set in configs/deep.cfg, line 2");
+    EXPECT_EQ(DescribeOrigin(reading.origins.at("motd_file"), "server.cfg"),
+              "set by alias late in server.cfg, line 4");
+    ASSERT_EQ(reading.files.size(), 2u);
+    EXPECT_EQ(reading.files[0].where, "skarrow/common.cfg");
+    EXPECT_EQ(reading.files[1].name, "configs/deep.cfg");
+    EXPECT_TRUE(reading.problems.empty());
+    // Each kept line knows what it may set.
+    ASSERT_EQ(reading.keptLines, (std::vector<std::string>{"exec common.cfg", "late"}));
+    EXPECT_TRUE(reading.keptEffects[0].Affects("fraglimit"));
+    EXPECT_TRUE(reading.keptEffects[0].Affects("maxclients"));
+    EXPECT_FALSE(reading.keptEffects[0].Affects("hostname"));
+    EXPECT_TRUE(reading.keptEffects[1].Affects("motd_file"));
+    // The commands of the files carry their file.
+    const auto fromDeep =
+        std::find_if(reading.commands.begin(), reading.commands.end(),
+                     [](const ConfigCommand& c) { return c.name == "maxclients"; });
+    ASSERT_NE(fromDeep, reading.commands.end());
+    EXPECT_EQ(fromDeep->file, "configs/deep.cfg");
+    EXPECT_EQ(fromDeep->line, 2u);
+}
+
+TEST_F(ConfigTreeTest, TheGamesLimitsAndLoopsAreFollowedAsTheServerRunsThem) {
+    Mod("self.cfg", "set fraglimit 1\nexec self.cfg\n");
+    Mod("big.cfg", "set timelimit 99\n" + std::string(kCommandBufferBytes, '/') + "\n");
+    Mod("empty.cfg", "");
+    const struct {
+        const char* name;
+        std::string config;
+        std::vector<TreeProblemKind> problems;
+        const char* timelimit;  // what the server ends with
+    } cases[] = {
+        {"missing file", "exec nosuch.cfg\nset timelimit 30\n", {TreeProblemKind::kNotFound}, "30"},
+        {"exec loop", "exec self.cfg\n", {TreeProblemKind::kExecLoop}, "20"},
+        {"too big", "exec big.cfg\n", {TreeProblemKind::kTooBig}, "20"},
+        {"empty file", "exec empty.cfg\n", {}, "20"},
+        {"exec usage", "exec a.cfg b.cfg\n", {}, "20"},
+        // The server skips the 16th alias call of one run: a loop ends there.
+        {"alias loop",
+         "set timelimit 0\nalias loop \"set fraglimit 1; loop\"\nloop\n",
+         {TreeProblemKind::kAliasLoop},
+         "0"},
+        {"chain", "alias a b\nalias b c\nalias c \"set timelimit 7\"\na\n", {}, "7"},
+        {"16th call",
+         "alias s \"set timelimit 9\"\n" +
+             [] {
+                 std::string calls;
+                 for (int i = 0; i < 15; ++i) {
+                     calls += "s\n";
+                 }
+                 return calls;
+             }() +
+             "alias s \"set timelimit 16\"\ns\n",
+         {TreeProblemKind::kAliasCount},
+         "9"},
+        {"wait starts a new run",
+         [] {
+             std::string calls = "alias s \"set timelimit 9\"\n";
+             for (int i = 0; i < 15; ++i) {
+                 calls += "s\n";
+             }
+             return calls + "wait\nalias s \"set timelimit 16\"\ns\n";
+         }(),
+         {},
+         "16"},
+        {"alias name too long",
+         "alias " + std::string(32, 'a') + " \"set timelimit 1\"\n" + std::string(32, 'a') + "\n",
+         {TreeProblemKind::kAliasName},
+         "20"},
+        // Engine commands come before aliases, aliases before variables.
+        {"alias hides a variable", "alias timelimit \"set fraglimit 3\"\ntimelimit 40\n", {}, "20"},
+        {"a command hides an alias", "alias set \"set fraglimit 3\"\nset timelimit 40\n", {}, "40"},
+    };
+    for (const auto& c : cases) {
+        SettingsTable table;
+        const ConfigReading reading = Read(c.config, table);
+        std::vector<TreeProblemKind> problems;
+        for (const TreeProblem& problem : reading.problems) {
+            problems.push_back(problem.kind);
+        }
+        EXPECT_EQ(problems, c.problems) << c.name;
+        EXPECT_EQ(Value(table, "timelimit"), c.timelimit) << c.name;
+    }
+
+    // Without a game directory nothing is followed, and the reading says so.
+    SettingsTable table = ShippedDefaults();
+    ConfigReading reading;
+    std::istringstream in("exec common.cfg\n");
+    ReadConfigText(in, table, &reading);
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(reading.problems[0].kind, TreeProblemKind::kNoGameDirectory);
+    EXPECT_TRUE(reading.keptEffects[0].mayAny);
+}
+
+TEST_F(ConfigTreeTest, ABufferThatOverflowsStopsTheServerThere) {
+    // What stays queued behind the exec and the file together overflow the buffer.
+    Mod("half.cfg", "set fraglimit 3\n" + std::string(kCommandBufferBytes / 2, '/') + "\n");
+    SettingsTable table;
+    const ConfigReading reading =
+        Read("exec half.cfg\n" + std::string(kCommandBufferBytes / 2, '/') + "\nset timelimit 5\n",
+             table);
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(reading.problems[0].kind, TreeProblemKind::kOverflow);
+    EXPECT_EQ(Value(table, "fraglimit"), "20");
+    EXPECT_EQ(Value(table, "timelimit"), "20") << "nothing after the overflow runs";
+}
+
+// For each config: the lines a save without edits writes, in order, and what must not be
+// written; every save reads back to the same table and writes the same file again.
+TEST_F(ConfigTreeTest, ASaveKeepsWhatTheServerRuns) {
+    Mod("common.cfg", "set timelimit 10\nset fraglimit 5\n");
+    Mod("h_passwords.cfg", "set rcon_password secret\n");
+    Mod("mode.cfg", "map q2dm3\n");
+    const struct {
+        const char* name;
+        const char* config;
+        std::vector<std::string> inOrder;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"exec before the set lines",
+         "set hostname \"Mine\"\nexec common.cfg\nset timelimit 20\nset fraglimit 30\n",
+         {"set hostname \"Mine\"", "exec common.cfg", "set timelimit 20", "set fraglimit 30"},
+         {}},
+        {"exec after the set lines",
+         "set hostname \"Mine\"\nset timelimit 20\nexec common.cfg\n",
+         {"set hostname \"Mine\"", "// Other commands", "exec common.cfg"},
+         {"set timelimit", "set fraglimit"}},
+        {"passwords in a file of their own",
+         "exec h_passwords.cfg\nset timelimit 20\n",
+         {"exec h_passwords.cfg"},
+         {"secret", "rcon_password"}},
+        {"map from another file", "exec mode.cfg\n", {"exec mode.cfg"}, {"map q2dm"}},
+        {"alias before the set lines",
+         "alias ffa \"set timelimit 15\"\nffa\nset timelimit 25\n",
+         {"alias ffa \"set timelimit 15\"", "ffa", "set timelimit 25"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SettingsTable table;
+        ConfigReading reading = Read(c.config, table);
+        const std::string written = Write(table, reading);
+        std::size_t at = 0;
+        for (const std::string& line : c.inOrder) {
+            const std::size_t found = written.find("\n" + line + "\n", at);
+            ASSERT_NE(found, std::string::npos) << c.name << ": " << line << " in\n" << written;
+            at = found + 1;
+        }
+        for (const std::string& text : c.absent) {
+            EXPECT_EQ(written.find(text), std::string::npos) << c.name << ": " << text;
+        }
+        SettingsTable again;
+        ConfigReading rereading = Read(written, again);
+        EXPECT_EQ(again.Entries(), table.Entries()) << c.name;
+        EXPECT_EQ(Write(again, rereading), written) << c.name;
+    }
+}
+
+TEST_F(ConfigTreeTest, AChangedValueIsWrittenWhereItWins) {
+    Mod("common.cfg", "set timelimit 10\nset fraglimit 5\n");
+    SettingsTable table;
+    const ConfigReading reading =
+        Read("set timelimit 20\nexec common.cfg\nexec nosuch.cfg\n", table);
+    ASSERT_EQ(Value(table, "timelimit"), "10");
+    table.SetSettingRaw("timelimit", "45");
+    table.SetSettingRaw("hostname", "\"Other\"");
+    const std::string written = Write(table, reading);
+    // After the file that sets it, and after the one that can't be followed.
+    const std::size_t exec = written.find("\nexec common.cfg\nexec nosuch.cfg\n");
+    ASSERT_NE(exec, std::string::npos) << written;
+    EXPECT_GT(written.find("\nset timelimit 45\n"), exec) << written;
+    EXPECT_GT(written.find("\nset hostname \"Other\"\n"), exec) << written;
+    EXPECT_EQ(written.find("set fraglimit"), std::string::npos)
+        << "unchanged, it stays in its file";
+    SettingsTable again;
+    Read(written, again);
+    EXPECT_EQ(Value(again, "timelimit"), "45");
+    EXPECT_EQ(Value(again, "fraglimit"), "5");
+}
+
+}  // namespace
