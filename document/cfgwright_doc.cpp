@@ -95,7 +95,7 @@ void CCfgwrightDoc::AddStep(HistoryStep step) {
 }
 
 DocumentContent CCfgwrightDoc::Content() const {
-    return {m_table, m_defaults, m_layout};
+    return {m_table, m_defaults, m_layout, m_treeProblems, m_treeFiles};
 }
 
 void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
@@ -104,6 +104,8 @@ void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
         m_table = content.table;
         m_defaults = content.defaults;
         m_layout = content.layout;
+        m_treeProblems = content.treeProblems;
+        m_treeFiles = content.treeFiles;
     } else if (undo) {
         for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
             m_table.SetSettingRaw(change->variable, change->before);

@@ -25,11 +25,13 @@ struct ValueChange {
 };
 
 // What a step that replaces the whole content puts back: the table, its defaults and the lines
-// that no page edits, with what they set.
+// that no page edits, with what they set and the files they run.
 struct DocumentContent {
     SettingsTable table;
     SettingsTable defaults;
     ConfigLayout layout;
+    std::vector<TreeProblem> treeProblems;
+    std::vector<TreeFile> treeFiles;
 };
 
 struct HistoryStep {

@@ -329,6 +329,42 @@ TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
     }
 }
 
+// A config in the mod's folder that runs another: the document holds what the server ends
+// with and where it was set, a save keeps the other file's values there, and an edit of one of
+// them is written after the exec, where it wins.
+TEST_F(DocTest, AConfigThatRunsAnotherFileKeepsItsValuesThere) {
+    const fs::path mod = m_dir / "quake2" / "skarrow";
+    WriteFile(mod / "common.cfg", "set timelimit 10\nset rcon_password secret\n");
+    WriteFile(mod / "server.cfg", "set hostname \"Mine\"\nexec common.cfg\nexec gone.cfg\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile((mod / "server.cfg").string()));
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 10);
+    EXPECT_EQ(m_doc.OriginText("timelimit"), "set in common.cfg, line 1");
+    EXPECT_EQ(m_doc.OriginText("hostname"), "set in server.cfg, line 1");
+    EXPECT_EQ(m_doc.OriginText("fraglimit"), "") << "the config doesn't set it";
+    ASSERT_EQ(m_doc.TreeFiles().size(), 1u);
+    EXPECT_EQ(m_doc.TreeFiles()[0].where, "skarrow/common.cfg");
+    EXPECT_NE(m_platform.statusLine.find("with 1 file that it runs"), std::string::npos)
+        << m_platform.statusLine;
+    EXPECT_NE(m_platform.statusLine.find("Values may come from gone.cfg"), std::string::npos);
+
+    m_view.Edit(45);  // the timelimit, stored by the save's commit
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    const std::string saved = ReadFile(mod / "server.cfg");
+    EXPECT_EQ(saved.find("secret"), std::string::npos) << saved;
+    EXPECT_GT(saved.find("\nset timelimit 45\n"), saved.find("\nexec gone.cfg\n")) << saved;
+    // The saved file is read anew: the value is the config's own now.
+    EXPECT_EQ(m_doc.OriginText("timelimit").rfind("set in server.cfg, line ", 0), 0u);
+
+    // Undo of Reset to Defaults brings back the files the config runs.
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.OnResetDefaults();
+    EXPECT_TRUE(m_doc.TreeFiles().empty());
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_doc.TreeFiles().size(), 1u);
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 45);
+}
+
 TEST_F(DocTest, AnOpenWithoutUsableDefaultsKeepsEverythingAsItWas) {
     WriteFile(Cfg("other.cfg"), "set fraglimit 5\n");
     m_doc.SetPathName(Cfg("other.cfg"), true);

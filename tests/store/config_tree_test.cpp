@@ -82,7 +82,11 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
         {"configs/ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
         {"./configs//ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
         {"/loose.cfg", "mod loose", "skarrow/loose.cfg"},
+#ifdef _WIN32
+        {"LOWER.CFG", "mod lower", "skarrow/LOWER.CFG"},  // Windows matches names without case
+#else
         {"LOWER.CFG", "mod lower", "skarrow/lower.cfg"},  // a loose file in lower case
+#endif
         {"Upper.cfg", "mod upper", "skarrow/Upper.cfg"},
         {"nosuch.cfg", nullptr, ""},
         {"", nullptr, ""},
