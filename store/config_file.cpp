@@ -385,9 +385,11 @@ bool IsEngineCommand(std::string_view word) {
                        [&](std::string_view command) { return EqualsIgnoringCase(word, command); });
 }
 
-// Past this many alias calls in one run, an alias that calls itself more than once goes on
-// until the server's command buffer overflows; the reader stops there.
+// Past this many alias calls in one run, or this many aliases running inside each other, an
+// alias that calls itself more than once goes on until the server's command buffer overflows;
+// the reader stops there.
 constexpr std::size_t kRunawayAliasCalls = 4096;
+constexpr std::size_t kRunawayAliasDepth = 256;
 
 // Where the command being run stands.
 struct RunContext {
@@ -618,7 +620,7 @@ private:
             }
             return;
         }
-        if (m_aliasCalls > kRunawayAliasCalls) {
+        if (m_aliasCalls > kRunawayAliasCalls || m_activeAliases.size() >= kRunawayAliasDepth) {
             Problem(TreeProblemKind::kOverflow, alias.name);
             m_stopped = true;
             return;

@@ -159,6 +159,11 @@ TEST_F(ConfigTreeTest, TheGamesLimitsAndLoopsAreFollowedAsTheServerRunsThem) {
          "set timelimit 0\nalias loop \"set fraglimit 1; loop\"\nloop\n",
          {TreeProblemKind::kAliasLoop},
          "0"},
+        // Each call makes two: the server goes on until its command buffer overflows.
+        {"runaway alias",
+         "alias a \"a;a\"\na\nset timelimit 3\n",
+         {TreeProblemKind::kAliasLoop, TreeProblemKind::kOverflow},
+         "20"},
         {"chain", "alias a b\nalias b c\nalias c \"set timelimit 7\"\na\n", {}, "7"},
         {"16th call",
          "alias s \"set timelimit 9\"\n" +
