@@ -389,7 +389,7 @@ bool IsEngineCommand(std::string_view word) {
 // alias that calls itself more than once goes on until the server's command buffer overflows;
 // the reader stops there.
 constexpr std::size_t kRunawayAliasCalls = 4096;
-constexpr std::size_t kRunawayAliasDepth = 256;
+constexpr std::size_t kRunawayAliasDepth = 64;
 
 // Where the command being run stands.
 struct RunContext {
