@@ -266,6 +266,14 @@ void CCfgwrightView::OnStepApplied(const HistoryStep& step) {
     UpdateTabMarks();
 }
 
+void CCfgwrightView::OnDocumentStateChanged() {
+    for (CPage* page : m_pages) {
+        if (page != nullptr) {
+            page->ShowOrigins();
+        }
+    }
+}
+
 bool CCfgwrightView::HasPendingEdits() const {
     return std::any_of(m_pages.begin(), m_pages.end(),
                        [](const CPage* page) { return page != nullptr && page->IsDirty(); });

@@ -33,6 +33,8 @@ public:
     // After Undo or Redo: the pages that show the step's settings load them, and the tab of
     // its first setting comes to the front with the focus in its control.
     void OnStepApplied(const HistoryStep& step) override;
+    // A save reads back where the values stand in the file: the pages tell it anew.
+    void OnDocumentStateChanged() override;
     bool HasPendingEdits() const override;
 
     CPropertySheet* Sheet() const { return m_pSheet; }

@@ -89,6 +89,7 @@ void CPage::ResetToDefault(std::string_view variable) {
                                      [&](const auto& b) { return b.get() == &binding; });
         m_shown[static_cast<std::size_t>(at - m_bindings.begin())] = LiveValue(binding);
     }
+    ShowOrigins();
     UpdateMarks();
 }
 

@@ -67,6 +67,10 @@ SyncResult CPage::SyncWithDocument(SyncDirection direction) {
             m_shown[i] = LiveValue(*m_bindings[i]);
         }
         m_bDirty = false;
+        // A load comes with a new document or a step of its history: what the status line
+        // shows now is the document's.
+        m_strStatusOrigin.clear();
+        ShowOrigins();
     } else if (m_bDirty && !StoreChanged(false)) {
         return SyncResult::Refused;
     }
@@ -121,6 +125,7 @@ bool CPage::StoreChanged(bool quietly) {
         }
         m_bDirty = !allRead;
     }
+    ShowOrigins();
     m_pDoc->UpdateModifiedFlag();
     return allRead;
 }
@@ -259,6 +264,39 @@ void CPage::NameInPlace(std::string_view variable, QString where, const QString&
                                                   (what.isEmpty() ? Label(variable) : what));
 }
 
+void CPage::SetStatusLine(std::string_view text) {
+    m_platform.SetStatusLine(text);
+    m_strStatusOrigin.clear();
+    m_bToldOnFocusLost = m_bInFocusHandler;
+}
+
+void CPage::ShowOrigins() {
+    if (m_pForm == nullptr || m_pDoc == nullptr) {
+        return;
+    }
+    for (const auto& binding : m_bindings) {
+        binding->ShowOrigin(m_pDoc->OriginText(binding->Setting().name));
+    }
+}
+
+void CPage::ShowOriginOf(const QObject* control) {
+    const auto binding =
+        std::find_if(m_bindings.begin(), m_bindings.end(), [control](const auto& b) {
+            const std::vector<QWidget*> controls = b->Controls();
+            return std::find(controls.begin(), controls.end(), control) != controls.end();
+        });
+    if (binding == m_bindings.end()) {
+        return;
+    }
+    const std::string& origin = (*binding)->Origin();
+    if (!origin.empty()) {
+        m_platform.SetStatusLine(origin);
+        m_strStatusOrigin = origin;
+    } else if (!m_strStatusOrigin.empty()) {
+        SetStatusLine("");
+    }
+}
+
 void CPage::OnFocusLost(QWidget* control, std::function<void()> handler) {
     control->installEventFilter(this);
     m_focusHandlers[control] = std::move(handler);
@@ -306,9 +344,23 @@ void CPage::hideEvent(QHideEvent* event) {
     if (!event->spontaneous() && isHidden() && m_behaviour.storing == PageStoring::OnShowHide) {
         SyncWithDocument(SyncDirection::Store);
     }
+    // The origin of a control on a page out of sight would tell of nothing shown.
+    if (!event->spontaneous() && isHidden() && !m_strStatusOrigin.empty()) {
+        SetStatusLine("");
+    }
 }
 
 bool CPage::eventFilter(QObject* watched, QEvent* event) {
+    // The focus coming back from a message box, a menu or another program leaves the status
+    // line to what they put there, and so does the focus that moves on from a control whose
+    // focus-lost check put a warning there.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!std::exchange(m_bToldOnFocusLost, false) && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
+            ShowOriginOf(watched);
+        }
+    }
     if (event->type() == QEvent::FocusOut && !IsExchanging() && !m_bInFocusHandler) {
         // The focus going to a message box, a menu or another program is not leaving the
         // control; reacting to it would start a loop of boxes.
@@ -349,8 +401,10 @@ void CPage::BuildForm() {
     SetupForm(m_pForm);
     for (const auto& binding : m_bindings) {
         binding->Bind();
-        // Each control offers its default back from its context menu.
+        // Each control offers its default back from its context menu, and tells where its
+        // value comes from when it takes the focus.
         for (QWidget* widget : binding->Controls()) {
+            widget->installEventFilter(this);
             widget->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(widget, &QWidget::customContextMenuRequested, this,
                     [this, &binding = *binding, widget](const QPoint& at) {

@@ -153,6 +153,9 @@ public:
     void ResetToDefault(std::string_view variable);
     // Puts the focus in `variable`'s control and makes it stand out for a moment.
     void FocusSetting(std::string_view variable);
+    // Tells in each control's tooltip where its value comes from, as the document has it now
+    // ("set in common.cfg, line 1"); the status line tells it when the control takes the focus.
+    void ShowOrigins();
 
     // The value the page holds for `variable`.
     const SettingValue& Value(std::string_view variable) const;
@@ -187,6 +190,8 @@ protected:
     // named "where: what" ("Team A: Name:", "Shells: Maximum"), `what` being its own label
     // unless given.
     void NameInPlace(std::string_view variable, QString where, const QString& what = {});
+    // Puts `text` on the status line in place of the origin the page may have shown there.
+    void SetStatusLine(std::string_view text);
 
     // Calls `handler` on `signal` of `sender`, except while an exchange runs. An edit that the
     // handler leaves on the page is stored as one step when it returns.
@@ -264,6 +269,9 @@ private:
     void UpdateMarks();
     void ShowResetMenu(const CBinding& binding, QWidget* widget, const QPoint& position);
     void UpdateEnablers();
+    // Shows the origin of the value of `control`, which took the focus, on the status line;
+    // takes the origin the page showed there away when it has none.
+    void ShowOriginOf(const QObject* control);
     // The browse and Edit buttons, and the checks of empty fields.
     void CheckNotEmpty(const EmptyFieldCheck& check);
     void Browse(const BrowseButton& button);
@@ -286,6 +294,12 @@ private:
     std::set<const QObject*> m_editEndsOnFocusLost;
     int m_nHandling = 0;
     bool m_bEditEnded = false;
+    // The origin the page last put on the status line, while it is there as far as the page
+    // knows.
+    std::string m_strStatusOrigin;
+    // A focus-lost handler put its text on the status line: the control that takes the focus
+    // next leaves it there.
+    bool m_bToldOnFocusLost = false;
 };
 
 template <typename Widget>

@@ -40,7 +40,7 @@ void CPage::CheckNotEmpty(const EmptyFieldCheck& check) {
     if (!value.empty()) {
         return;
     }
-    m_platform.SetStatusLine(check.message);
+    SetStatusLine(check.message);
     if (check.putBack != nullptr) {
         value = check.putBack;
         UpdateData(false);

@@ -45,7 +45,7 @@ void CPage02::OnRefereePasswordChanged() {
     // Only the password box is read: reading every control on each keystroke would pull the
     // focus to any other field that is out of range while the password is being typed.
     if (Require<QLineEdit>(kRefereePassword)->text().isEmpty()) {
-        m_platform.SetStatusLine("Referee password will not be set!");
+        SetStatusLine("Referee password will not be set!");
     }
     OnFieldChanged();
 }

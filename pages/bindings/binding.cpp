@@ -55,11 +55,29 @@ QString CBinding::SpokenName() const {
                                                                : m_pControl->accessibleName());
 }
 
+QString CBinding::HelpText() const {
+    return FromLatin1(std::string(m_setting.name) + ": " + SettingValuesText(m_setting));
+}
+
 void CBinding::GiveHelp(QWidget* widget) const {
     // Each control tells its variable and its values: in a tooltip, and in What's This mode.
-    widget->setToolTip(
-        FromLatin1(std::string(m_setting.name) + ": " + SettingValuesText(m_setting)));
+    widget->setToolTip(HelpText());
     widget->setWhatsThis(FromLatin1(SettingWhatsThis(m_setting)));
+}
+
+void CBinding::ShowOrigin(const std::string& origin) {
+    if (origin == m_strOrigin) {
+        return;
+    }
+    m_strOrigin = origin;
+    // Screen readers take the tooltip as the control's description, the origin with it.
+    const QString text = origin.empty() ? HelpText() : HelpText() + u'\n' + FromLatin1(origin);
+    for (QWidget* widget : Controls()) {
+        widget->setToolTip(text);
+    }
+    if (m_pLabel != nullptr) {
+        m_pLabel->setToolTip(text);
+    }
 }
 
 std::string CBinding::ChildName(std::string_view suffix) const {

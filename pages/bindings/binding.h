@@ -96,6 +96,10 @@ public:
                                                          const std::string& defaultValue) const;
     // The name of the control without its colon: the name the page gave it, else its label.
     QString SpokenName() const;
+    // Tells where the value comes from ("set in common.cfg, line 1") after the controls' help,
+    // in their tooltips; empty: from nowhere the config names.
+    void ShowOrigin(const std::string& origin);
+    const std::string& Origin() const { return m_strOrigin; }
 
 protected:
     // Finds the kind's own controls and sets m_pControl.
@@ -117,7 +121,10 @@ protected:
     QWidget* m_pControl = nullptr;
 
 private:
+    QString HelpText() const;
+
     QWidget* m_pLabel = nullptr;
+    std::string m_strOrigin;
 };
 
 // The binding of the setting's kind of control: the one place that tells the kinds apart.
