@@ -102,6 +102,39 @@ QString ChangesText(const std::string& path, const std::string& script) {
     return text;
 }
 
+// Each file that the config's "exec" lines ran, under a heading that tells where the game found
+// it, then each "exec" that could not be followed.
+QString FilesText(const CCfgwrightDoc& doc) {
+    QString text;
+    if (doc.TreeFiles().empty()) {
+        text = QObject::tr("The config runs no other file.\n");
+    }
+    for (const TreeFile& file : doc.TreeFiles()) {
+        const QString heading =
+            QObject::tr("%1 (exec %2)").arg(FromLatin1(file.where), FromLatin1(file.name));
+        std::string body = file.text;
+        std::erase(body, '\r');
+        if (!body.empty() && body.back() != '\n') {
+            body += '\n';
+        }
+        text += heading + u'\n' + QString(heading.size(), u'-') + u'\n' + FromLatin1(body) + u'\n';
+    }
+    for (const TreeProblem& problem : doc.TreeProblems()) {
+        const bool noDirectory = problem.kind == TreeProblemKind::kNoGameDirectory;
+        if (!noDirectory && problem.kind != TreeProblemKind::kNotFound) {
+            continue;
+        }
+        text +=
+            QObject::tr("exec %1 (%2, line %3): %4\n")
+                .arg(FromLatin1(problem.name),
+                     FromLatin1(problem.file.empty() ? doc.GetTitle() : problem.file))
+                .arg(problem.line)
+                .arg(noDirectory ? QObject::tr("no Quake2 Directory set (Configuration > Settings)")
+                                 : QObject::tr("not found in the mod's folder or baseq2"));
+    }
+    return text;
+}
+
 }  // namespace
 
 CScriptWindow::CScriptWindow(const CCfgwrightDoc& doc, QWidget* parent)
@@ -111,25 +144,31 @@ CScriptWindow::CScriptWindow(const CCfgwrightDoc& doc, QWidget* parent)
     m_pScript = MakeText(QStringLiteral("script"), m_pTabs);
     new CScriptHighlighter(m_pScript->document());
     m_pChanges = MakeText(QStringLiteral("changesFromFile"), m_pTabs);
+    m_pFiles = MakeText(QStringLiteral("filesItRuns"), m_pTabs);
     m_pTabs->addTab(m_pScript, tr("&Script"));
     m_pTabs->addTab(m_pChanges, tr("&Changes from the File on Disk"));
+    m_pTabs->addTab(m_pFiles, tr("&Files It Runs"));
     m_pScript->setAccessibleName(tr("Script"));
     m_pChanges->setAccessibleName(tr("Changes from the File on Disk"));
+    m_pFiles->setAccessibleName(tr("Files It Runs"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
-    connect(m_pTabs, &QTabWidget::currentChanged, this, [this] { ShowChanges(); });
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this] { ShowCurrentTab(); });
     resize(720, 520);
 }
 
 void CScriptWindow::Refresh(std::string script) {
     m_script = std::move(script);
     ShowText(m_pScript, m_strShownScript, FromLatin1(m_script));
-    ShowChanges();
+    ShowCurrentTab();
 }
 
-void CScriptWindow::ShowChanges() {
-    // The comparison with the file on disk waits until its tab is in front.
+void CScriptWindow::ShowCurrentTab() {
+    // The comparison with the file on disk and the files of the config wait until their tab
+    // is in front.
     if (m_pTabs->currentWidget() == m_pChanges) {
         ShowText(m_pChanges, m_strShownChanges, ChangesText(m_doc.CfgFile(), m_script));
+    } else if (m_pTabs->currentWidget() == m_pFiles) {
+        ShowText(m_pFiles, m_strShownFiles, FilesText(m_doc));
     }
 }
