@@ -502,6 +502,82 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     EXPECT_EQ(changes->toPlainText(), "The script has not been saved to a file yet.");
 }
 
+// A config in the mod's folder that runs another file: each control tells where its value was
+// set, in its tooltip and on the status line when it takes the focus, for as long as the value
+// is the one read; the script window lists the files the config runs and the one it can't.
+TEST_F(MainWindowTest, EachValueTellsWhereTheConfigSetItAndTheScriptWindowListsItsFiles) {
+    ConfigureGame();
+    WriteFile(m_game / "skarrow" / "common.cfg", "set timelimit 25\r\nset fraglimit 30\r\n");
+    const fs::path config = m_game / "skarrow" / "server.cfg";
+    WriteFile(config, "exec common.cfg\nset hostname \"Tree\"\nexec nosuch.cfg\n");
+    CMainFrame* frame = Start({QString::fromStdString(config.string())});
+    ASSERT_NE(frame, nullptr);
+    auto* timelimit = Control<QLineEdit>(frame, "timelimit");
+    auto* fraglimit = Control<QLineEdit>(frame, "fraglimit");
+    auto* hostname = Control<QLineEdit>(frame, "hostname");
+    auto* maxclients = Control<QLineEdit>(frame, "maxclients");
+    const QString spoken = SpokenName(timelimit);
+    EXPECT_EQ(timelimit->text(), "25");
+    EXPECT_TRUE(timelimit->toolTip().startsWith("timelimit: ")) << "the help stays first";
+    EXPECT_TRUE(timelimit->toolTip().endsWith("\nset in common.cfg, line 1"));
+    EXPECT_EQ(Control<QLabel>(frame, "timelimitLabel")->toolTip(), timelimit->toolTip());
+    EXPECT_TRUE(hostname->toolTip().endsWith("\nset in server.cfg, line 2"));
+    EXPECT_FALSE(maxclients->toolTip().contains("set in"));
+    const auto status = [frame] { return frame->statusBar()->currentMessage(); };
+    timelimit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "set in common.cfg, line 1");
+    maxclients->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "") << "no origin of another control stays in view";
+
+    // An edited value no longer comes from the file; Undo brings the value and its origin back.
+    timelimit->setFocus(Qt::TabFocusReason);
+    timelimit->selectAll();
+    QTest::keyClicks(timelimit, "40");
+    fraglimit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "set in common.cfg, line 2");
+    EXPECT_FALSE(timelimit->toolTip().contains("common.cfg"));
+    EXPECT_EQ(SpokenName(timelimit), spoken);
+    timelimit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "");
+    frame->Action(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(timelimit->text(), "25");
+    EXPECT_TRUE(timelimit->toolTip().endsWith("\nset in common.cfg, line 1"));
+
+    frame->Action(ID_VIEW_SCRIPT)->trigger();
+    CScriptWindow* window = frame->ScriptWindow();
+    window->Tabs()->setCurrentWidget(window->Files());
+    EXPECT_EQ(window->Tabs()->tabText(2), "&Files It Runs");
+    EXPECT_EQ(SpokenName(window->Files()), "Files It Runs");
+    EXPECT_EQ(window->Files()->toPlainText(),
+              "skarrow/common.cfg (exec common.cfg)\n"
+              "------------------------------------\n"
+              "set timelimit 25\nset fraglimit 30\n\n"
+              "exec nosuch.cfg (server.cfg, line 3): not found in the mod's folder or baseq2\n");
+
+    // After a save each value the config holds itself stands where the save wrote it.
+    hostname->setFocus(Qt::TabFocusReason);
+    hostname->selectAll();
+    QTest::keyClicks(hostname, "Forest");
+    frame->Action(ID_FILE_SAVE)->trigger();
+    const std::vector<std::string> saved = Lines(ReadFile(config));
+    const auto line = std::find(saved.begin(), saved.end(), "set hostname \"Forest\"");
+    ASSERT_NE(line, saved.end());
+    EXPECT_TRUE(hostname->toolTip().endsWith(
+        QStringLiteral("\nset in server.cfg, line %1").arg(line - saved.begin() + 1)));
+    EXPECT_TRUE(timelimit->toolTip().endsWith("\nset in common.cfg, line 1"));
+
+    // The warning of a field left empty stays in view when the next control has an origin.
+    hostname->setFocus(Qt::TabFocusReason);
+    hostname->clear();
+    timelimit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(status(), "Hostname cannot be an empty string: using Skarrow DM");
+
+    m_platform.script.ExpectMessage("Save changes to server.cfg?", Mb::YesNo, Id::No);
+    frame->Action(ID_FILE_NEW)->trigger();
+    EXPECT_EQ(window->Files()->toPlainText(), "The config runs no other file.\n");
+    EXPECT_FALSE(timelimit->toolTip().contains("set in"));
+}
+
 // What differs from the defaults is marked on its label and counted on its tab, at once, and
 // can be put back from a control's or a tab's context menu.
 TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
