@@ -457,6 +457,8 @@ bool CCfgwrightDoc::WriteConfigFile() {
     ReadConfigText(in, written, &reading, GameFiles());
     TakeReading(std::move(reading));
     SetModifiedFlag(false);
+    // The views show where each value is set now, whether or not the flag changed.
+    NotifyStateChanged();
     return true;
 }
 

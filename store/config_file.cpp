@@ -202,8 +202,12 @@ std::string FormatConfigFile(const SettingsTable& table, const ConfigLayout& lay
     std::vector<std::size_t> groups(count, 0);
     std::set<std::size_t> used = {0};
     for (std::size_t i = 0; i < count; ++i) {
-        if (!table.At(i).IsSection()) {
-            groups[i] = EntryGroup(layout, table.At(i));
+        const SettingEntry& entry = table.At(i);
+        if (IsPasswordVariable(entry.name) && (entry.value.empty() || entry.value == "none")) {
+            // A password written as a comment sets nothing: it stays with its section.
+            groups[i] = EntryGroup(layout, entry) == kNotWritten ? kNotWritten : 0;
+        } else if (!entry.IsSection()) {
+            groups[i] = EntryGroup(layout, entry);
             if (groups[i] != kNotWritten) {
                 groups[i] = std::min(groups[i], unread);
                 if (i < bodyCount) {

@@ -464,7 +464,8 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
     frame->ScriptWindow()->Tabs()->setCurrentWidget(changes);
     EXPECT_TRUE(script->isReadOnly());
     EXPECT_TRUE(script->toPlainText().contains(
-        "\n// Other commands\nset allow_download 1\nexec maps.cfg\nset fraglmit 3\n// setmaster "));
+        "\n// Other commands\nset allow_download 1\nexec maps.cfg\nset fraglmit 3\n// setmaster "))
+        << script->toPlainText().toStdString();
     EXPECT_TRUE(changes->toPlainText().contains("+   ") &&
                 changes->toPlainText().contains("-     1  set allow_download 1"))
         << changes->toPlainText().toStdString();
