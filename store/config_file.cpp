@@ -389,10 +389,10 @@ bool IsEngineCommand(std::string_view word) {
                        [&](std::string_view command) { return EqualsIgnoringCase(word, command); });
 }
 
-// Past this many alias calls in one run, or this many aliases running inside each other, an
-// alias that calls itself more than once goes on until the server's command buffer overflows;
-// the reader stops there.
-constexpr std::size_t kRunawayAliasCalls = 4096;
+// Past this many files and alias texts run in all, or this many aliases running inside each
+// other, an alias or a file that runs itself more than once goes on until the server's command
+// buffer overflows ("wait" or not); the reader stops there.
+constexpr std::size_t kRunawayInserts = 20000;
 constexpr std::size_t kRunawayAliasDepth = 64;
 
 // Where the command being run stands.
@@ -566,7 +566,7 @@ private:
     // Whether `text` fits before the `queued` bytes in the command buffer; when it doesn't, the
     // server stops with an error and nothing after runs.
     bool Insert(const std::string& text, const std::string& name, std::size_t queued) {
-        if (text.size() + queued > kCommandBufferBytes) {
+        if (text.size() + queued > kCommandBufferBytes || ++m_inserts > kRunawayInserts) {
             Problem(TreeProblemKind::kOverflow, name);
             m_stopped = true;
             return false;
@@ -624,7 +624,7 @@ private:
             }
             return;
         }
-        if (m_aliasCalls > kRunawayAliasCalls || m_activeAliases.size() >= kRunawayAliasDepth) {
+        if (m_activeAliases.size() >= kRunawayAliasDepth) {
             Problem(TreeProblemKind::kOverflow, alias.name);
             m_stopped = true;
             return;
@@ -831,6 +831,7 @@ private:
     std::vector<std::string> m_activeAliases;
     std::vector<std::string> m_loopingAliases;
     std::size_t m_aliasCalls = 0;
+    std::size_t m_inserts = 0;
     bool m_stopped = false;  // the server stopped with an error
 };
 

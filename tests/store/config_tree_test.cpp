@@ -164,6 +164,10 @@ TEST_F(ConfigTreeTest, TheGamesLimitsAndLoopsAreFollowedAsTheServerRunsThem) {
          "alias a \"a;a\"\na\nset timelimit 3\n",
          {TreeProblemKind::kAliasLoop, TreeProblemKind::kOverflow},
          "20"},
+        {"runaway alias with wait",
+         "alias a \"wait;a;a\"\na\nset timelimit 3\n",
+         {TreeProblemKind::kAliasLoop, TreeProblemKind::kOverflow},
+         "20"},
         {"chain", "alias a b\nalias b c\nalias c \"set timelimit 7\"\na\n", {}, "7"},
         {"16th call",
          "alias s \"set timelimit 9\"\n" +
