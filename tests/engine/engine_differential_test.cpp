@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Small configs generated from the line forms the game's parser knows, run by the real
-// dedicated server and read by the config reader: for every variable of the table, the reader
-// holds the word the server holds, and the file a save writes runs the same on the server.
+// dedicated server and read by the config reader, with the files they exec and the aliases
+// they call: for every variable of the table, the reader holds the word the server holds, and
+// the file a save writes runs the same on the server.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,10 +12,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_server.h"
 #include "store/config_file.h"
+#include "store/constants.h"
 #include "support/shipped_defaults.h"
 
 namespace {
@@ -120,29 +123,75 @@ struct Case {
     std::string name;
     std::string text;
     std::string forms;  // the forms used, to name a failing case
+    // The files its "exec" lines run, by name in the mod's folder.
+    std::vector<std::pair<std::string, std::string>> files;
+    bool aliases = false;  // it calls aliases
+    std::string written;   // as a save writes it
 };
 
-Case Generate(std::mt19937& random, int index) {
+// A line of a random form, setting variables of the pools to values of the pool.
+std::pair<const LineForm*, std::string> RandomLine(std::mt19937& random) {
     auto pickFrom = [&](const auto& pool) {
         return std::string(
             pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)]);
     };
-    Case generated{"c" + std::to_string(index), "", ""};
-    const bool crlf = random() % 4 == 0;
+    const LineForm& form = Forms()[random() % Forms().size()];
+    const bool info = Flags(form) || random() % 2 == 0;
+    const Pick pick{info ? pickFrom(kInfoVariables) : pickFrom(kPlainVariables),
+                    pickFrom(kPlainVariables), pickFrom(kValues), pickFrom(kValues)};
+    return {&form, form.line(pick)};
+}
+
+// Besides the line forms, a config runs other files and aliases: "exec" of a file of one line
+// of a random form, "exec" of a file that isn't there, and an alias of two "set" commands,
+// defined and called at once or called again later.
+Case Generate(std::mt19937& random, int index) {
+    Case generated{"c" + std::to_string(index), "", "", {}, false, ""};
+    const std::string lineEnd = random() % 4 == 0 ? "\r\n" : "\n";
     const int lines = 1 + static_cast<int>(random() % 4);
+    std::vector<std::string> aliases;
     for (int i = 0; i < lines; ++i) {
-        const LineForm& form = Forms()[random() % Forms().size()];
-        const bool info = Flags(form) || random() % 2 == 0;
-        Pick pick{info ? pickFrom(kInfoVariables) : pickFrom(kPlainVariables),
-                  pickFrom(kPlainVariables), pickFrom(kValues), pickFrom(kValues)};
-        generated.text += form.line(pick) + (crlf ? "\r\n" : "\n");
-        generated.forms += std::string(form.name) + ", ";
+        const std::string own = generated.name + "_" + std::to_string(i);  // a file or alias
+        const auto [form, line] = RandomLine(random);
+        switch (random() % 10) {
+            case 0:
+                // The file may end without a line end: "exec" adds one.
+                generated.files.emplace_back(own + ".cfg",
+                                             line + (random() % 3 == 0 ? "" : lineEnd));
+                generated.text += "exec " + own + ".cfg" + lineEnd;
+                generated.forms += "exec (" + std::string(form->name) + "), ";
+                break;
+            case 1:
+                generated.text += "exec nosuch.cfg" + lineEnd;
+                generated.forms += "exec of a missing file, ";
+                break;
+            case 2: {
+                const std::string set = "set " + std::string(kInfoVariables[random() % 4]) + " " +
+                                        kValues[random() % kValues.size()];
+                const std::string plain = "set " + std::string(kPlainVariables[random() % 3]) +
+                                          " " + kValues[random() % kValues.size()];
+                generated.text +=
+                    "alias " + own + " \"" + set + "; " + plain + "\"" + lineEnd + own + lineEnd;
+                generated.forms += "alias, ";
+                aliases.push_back(own);
+                generated.aliases = true;
+                break;
+            }
+            case 3:
+                if (!aliases.empty()) {
+                    generated.text += aliases.front() + lineEnd;
+                    generated.forms += "alias again, ";
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                generated.text += line + lineEnd;
+                generated.forms += std::string(form->name) + ", ";
+        }
     }
     if (random() % 5 == 0) {
-        generated.text.pop_back();  // no line end after the last line
-        if (crlf) {
-            generated.text.pop_back();
-        }
+        // No line end after the last line.
+        generated.text.resize(generated.text.size() - lineEnd.size());
     }
     return generated;
 }
@@ -166,17 +215,6 @@ SettingsTable MarkedTable() {
     return table;
 }
 
-std::string ResetConfig(const SettingsTable& table) {
-    std::string reset;
-    for (std::size_t i = 0; i + 2 < table.Count(); ++i) {
-        const SettingEntry& entry = table.At(i);
-        if (!entry.IsSection() && entry.name != "dedicated" && !entry.value.empty()) {
-            reset += "set " + entry.name + " " + entry.value + "\n";
-        }
-    }
-    return reset;
-}
-
 std::string Escaped(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
@@ -193,6 +231,15 @@ std::string Escaped(const std::string& text) {
     return escaped;
 }
 
+// The forms a case used and its files, to name a failing case.
+std::string Described(const Case& generated) {
+    std::string described = "forms " + generated.forms + "in:\n" + Escaped(generated.text);
+    for (const auto& [name, text] : generated.files) {
+        described += "\n" + name + ":\n" + Escaped(text);
+    }
+    return described;
+}
+
 TEST(EngineDifferentialTest, TheReaderHoldsWhatTheServerHoldsForEveryGeneratedConfig) {
     constexpr int kCases = 300;
     constexpr int kCasesPerServer = 100;  // each run's script stays inside the game's buffer
@@ -206,18 +253,24 @@ TEST(EngineDifferentialTest, TheReaderHoldsWhatTheServerHoldsForEveryGeneratedCo
         std::vector<SettingsTable> tables;
         std::string script;
         for (int index = first; index < first + kCasesPerServer; ++index) {
-            const Case generated = Generate(random, index);
+            Case generated = Generate(random, index);
+            for (const auto& [name, text] : generated.files) {
+                server.AddConfig(name, text);
+            }
             SettingsTable table = marked;
             ConfigReading reading;
             std::istringstream in(generated.text);
-            ReadConfigText(in, table, &reading);
+            ReadConfigText(in, table, &reading, CGameFiles(server.DataDir(), kModFolder));
             server.AddConfig(generated.name + ".cfg", generated.text);
-            server.AddConfig(generated.name + "w.cfg",
-                             FormatConfigFile(table, reading, "h", when));
+            generated.written = FormatConfigFile(table, reading, "h", when);
+            server.AddConfig(generated.name + "w.cfg", generated.written);
             for (const std::string& run : {generated.name, generated.name + "w"}) {
-                script += "exec reset.cfg\nexec " + run + ".cfg\necho ==== " + run + "\ncvarlist\n";
+                // The server counts alias calls anew after a "wait", as the reader does in a
+                // config of its own.
+                script += std::string(generated.aliases ? "wait\n" : "") + "exec reset.cfg\nexec " +
+                          run + ".cfg\necho ==== " + run + "\ncvarlist\n";
             }
-            cases.push_back(generated);
+            cases.push_back(std::move(generated));
             tables.push_back(std::move(table));
         }
         std::map<std::string, CvarValues> held = server.Run(script);
@@ -225,28 +278,25 @@ TEST(EngineDifferentialTest, TheReaderHoldsWhatTheServerHoldsForEveryGeneratedCo
             const CvarValues& before = held[cases[c].name];
             const CvarValues& after = held[cases[c].name + "w"];
             ASSERT_FALSE(before.empty()) << server.Output();
-            for (std::size_t i = 0; i + 2 < tables[c].Count(); ++i) {
-                const SettingEntry& entry = tables[c].At(i);
-                if (entry.IsSection() || entry.name == "dedicated" || entry.value.empty()) {
-                    continue;
-                }
+            for (const SettingEntry* variable : ServerVariables(tables[c])) {
+                const SettingEntry& entry = *variable;
                 const std::string server_value =
                     before.count(entry.name) ? before.at(entry.name) : "(none)";
                 const std::string saved = after.count(entry.name) ? after.at(entry.name) : "(none)";
                 EXPECT_EQ(GameWord(entry.value), server_value)
-                    << entry.name << " read otherwise than the server runs it; forms "
-                    << cases[c].forms << "in:\n"
-                    << Escaped(cases[c].text);
-                // With Public Server on, a saved file ends with "setmaster", which makes the
-                // server public with the value 1.
-                if (entry.name == "public" && tables[c].GetSettingInt("public") != 0) {
-                    EXPECT_EQ(saved, "1");
+                    << entry.name << " read otherwise than the server runs it; "
+                    << Described(cases[c]);
+                // With Public Server on, a saved file that ends with "setmaster" (the master did
+                // not come unchanged from a file the config runs) makes the server public with
+                // the value 1.
+                if (entry.name == "public" && tables[c].GetSettingInt("public") != 0 &&
+                    cases[c].written.find("\nsetmaster ") != std::string::npos) {
+                    EXPECT_EQ(saved, "1")
+                        << "a public server after a save; " << Described(cases[c]);
                     continue;
                 }
                 EXPECT_EQ(saved, server_value)
-                    << entry.name << " runs otherwise after a save; forms " << cases[c].forms
-                    << "in:\n"
-                    << Escaped(cases[c].text);
+                    << entry.name << " runs otherwise after a save; " << Described(cases[c]);
             }
         }
     }

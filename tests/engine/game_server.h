@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/server_protocol.h"
+#include "store/settings_table.h"
 #include "store/udp_exchange.h"
 #include "support/private_network.h"
 #include "support/program_run.h"
@@ -48,14 +49,37 @@ public:
         // The game library of the original game comes with the server; a map is made here.
         fs::create_symlink(fs::path(CFGWRIGHT_GAME_SERVER).parent_path() / "baseq2" / "game.so",
                            m_data / "baseq2" / "game.so");
-        AddFile("maps/cfgwright.bsp", SmallestMap());
+        AddConfig("maps/cfgwright.bsp", SmallestMap());
     }
     ~GameServer() { Stop(); }
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // A config in the mod folder, where "exec NAME" finds it.
-    void AddConfig(const std::string& name, std::string_view text) { AddFile(name, text); }
+    // A config in the mod folder, where "exec NAME" finds it ("configs/ctf.cfg" in a folder of
+    // its own).
+    void AddConfig(const std::string& name, std::string_view text) {
+        AddDataFile("skarrow/" + name, text);
+    }
+
+    // A file below the data folder: "baseq2/pak0.pak", "skarrow/common.cfg". The server's own
+    // user reads it and looks into the folders it makes.
+    void AddDataFile(const std::string& name, std::string_view content) {
+        namespace fs = std::filesystem;
+        const fs::path file = m_data / name;
+        fs::path folder = m_data.Path();
+        for (const fs::path& part : fs::path(name).parent_path()) {
+            folder /= part;
+            if (fs::create_directory(folder)) {
+                fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+            }
+        }
+        WriteFile(file, content);
+        fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::replace);
+    }
+
+    // The folder the server takes its game data from, with "skarrow" and "baseq2" below it.
+    const std::filesystem::path& DataDir() const { return m_data.Path(); }
 
     // Starts the server with the mod, runs `script` as the config it execs at start, and stops
     // it. Returns, for each "echo ==== NAME" in the script, the variables that the "cvarlist"
@@ -150,15 +174,6 @@ public:
     const std::string& Output() const { return m_output; }
 
 private:
-    void AddFile(const std::string& name, std::string_view content) {
-        WriteFile(m_data / "skarrow" / name, content);
-        std::filesystem::permissions(m_data / "skarrow" / name,
-                                     std::filesystem::perms::owner_all |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read,
-                                     std::filesystem::perm_options::replace);
-    }
-
     std::string Home() const { return "HOME=" + (m_data / "home").string(); }
 
     // The server's command line, as its own unprivileged user when this program is root.
@@ -219,4 +234,28 @@ inline std::string GameWord(std::string_view tableValue) {
         }
     }
     return word;
+}
+
+// The table's variables that a config sets on the server: all entries but the section titles,
+// the launch option "dedicated" (the command line makes the server dedicated and protects the
+// variable from a config), the empty ones, and MASTER and MAP, which are no variables.
+inline std::vector<const SettingEntry*> ServerVariables(const SettingsTable& table) {
+    std::vector<const SettingEntry*> variables;
+    for (std::size_t i = 0; i + 2 < table.Count(); ++i) {
+        const SettingEntry& entry = table.At(i);
+        if (!entry.IsSection() && entry.name != "dedicated" && !entry.value.empty()) {
+            variables.push_back(&entry);
+        }
+    }
+    return variables;
+}
+
+// A config that sets each of those variables to the table's value: run between the configs
+// of one server run, it makes each start from the same state.
+inline std::string ResetConfig(const SettingsTable& table) {
+    std::string reset;
+    for (const SettingEntry* entry : ServerVariables(table)) {
+        reset += "set " + entry->name + " " + entry->value + "\n";
+    }
+    return reset;
 }
