@@ -108,6 +108,16 @@ std::vector<TreeCase> Cases() {
          "fraglimit",
          "hostname",
          {}},
+        // Archives of other names come after the numbered ones at start, and so are searched
+        // before them.
+        {"ArchivesOfOtherNamesBeforeTheNumberedOnes",
+         {{top, "set hostname \"Packed\"\nexec common.cfg\n"},
+          {"skarrow/pak0.pak", PakArchive({{"common.cfg", "set timelimit 11\n"}})},
+          {"skarrow/extra.pak", PakArchive({{"common.cfg", "set timelimit 17\n"}})}},
+         {{"timelimit", "17"}},
+         "timelimit",
+         "hostname",
+         {}},
         {"ExecOfAMissingFile",
          {{top, "set timelimit 20\nexec nosuch.cfg\nset fraglimit 30\n"}},
          {{"timelimit", "20"}, {"fraglimit", "30"}},
