@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -115,11 +116,26 @@ CGameFiles::CGameFiles(std::filesystem::path quake2Directory, std::string modFol
     names.emplace_back(kBaseGameFolder);
     for (const std::string& name : names) {
         Folder folder{m_directory / PathFromUtf8(name), name, {}};
-        // The higher number wins.
-        for (int number = kNumberedPaks - 1; number >= 0; --number) {
-            const std::string file = "pak" + std::to_string(number) + ".pak";
-            std::error_code error;
-            const std::filesystem::path path = folder.path / file;
+        // The game adds a folder's numbered archives first, then its other archives, each in
+        // front of those before: the others in the order the folder lists them, which depends
+        // on the file system (here: by name), then the numbered ones, the higher number first.
+        std::vector<std::string> numbered;
+        for (int number = 0; number < kNumberedPaks; ++number) {
+            numbered.push_back("pak" + std::to_string(number) + ".pak");
+        }
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
+            const std::string file = PathToUtf8(entry.path().filename());
+            if (file.size() > 4 && file.ends_with(".pak") &&
+                std::find(numbered.begin(), numbered.end(), file) == numbered.end()) {
+                files.push_back(file);
+            }
+        }
+        std::sort(files.rbegin(), files.rend());
+        files.insert(files.end(), numbered.rbegin(), numbered.rend());
+        for (const std::string& file : files) {
+            const std::filesystem::path path = folder.path / PathFromUtf8(file);
             const std::uintmax_t size = std::filesystem::file_size(path, error);
             std::ifstream in(path, std::ios::binary);
             if (error || !in) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The files of a Quake II installation as the game finds them by name for "exec": the mod's
-// folder first, then baseq2; in each folder the .pak archives before the loose files.
+// folder first, then baseq2; in each folder the .pak archives before the loose files (.pk3 and
+// other zip archives are not read).
 #pragma once
 
 #include <cstddef>

@@ -104,7 +104,8 @@ TEST_P(EngineCorpusTest, TheServerRunsWhatThePagesReadBeforeAndAfterASave) {
             << entry.name << ": the saved file runs another value than the pages show";
     }
 
-    // An edit on a page changes that variable on the server, and nothing else.
+    // An edit on a page changes that variable on the server, and nothing else: it is written
+    // after a kept line that sets it too, so that it wins.
     const CvarValues edited = Run(Write({"--set", "fraglimit=77"}));
     for (const auto& [name, value] : after) {
         if (name != "fraglimit") {
@@ -112,8 +113,7 @@ TEST_P(EngineCorpusTest, TheServerRunsWhatThePagesReadBeforeAndAfterASave) {
                 << name << " changed by an edit of fraglimit";
         }
     }
-    EXPECT_EQ(edited.count("fraglimit") ? edited.at("fraglimit") : "(none)",
-              shownElsewhere.contains("fraglimit") ? after.at("fraglimit") : "77");
+    EXPECT_EQ(edited.count("fraglimit") ? edited.at("fraglimit") : "(none)", "77");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EngineCorpusTest, testing::ValuesIn(Fixtures()),

@@ -62,7 +62,8 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
     Mod("both.cfg", "mod loose");
     WriteFile(m_dir / kModFolder / "pak0.pak",
               PakArchive({{"both.cfg", "mod pak0"}, {"pak.cfg", "0"}}));
-    WriteFile(m_dir / kModFolder / "pak3.pak", PakArchive({{"PAK.CFG", "3"}}));
+    WriteFile(m_dir / kModFolder / "pak3.pak", PakArchive({{"PAK.CFG", "3"}, {"extra.cfg", "3"}}));
+    WriteFile(m_dir / kModFolder / "maps.pak", PakArchive({{"extra.cfg", "maps"}}));
     WriteFile(m_dir / kBaseGameFolder / "loose.cfg", "base loose");
     WriteFile(m_dir / kBaseGameFolder / "base.cfg", "base");
     WriteFile(m_dir / kBaseGameFolder / "pak0.pak", PakArchive({{"inpak.cfg", "base pak"}}));
@@ -78,6 +79,7 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
         {"base.cfg", "base", "baseq2/base.cfg"},
         {"both.cfg", "mod pak0", "skarrow/pak0.pak: both.cfg"},  // archives before loose files
         {"pak.cfg", "3", "skarrow/pak3.pak: PAK.CFG"},           // the higher number, any case
+        {"extra.cfg", "maps", "skarrow/maps.pak: extra.cfg"},    // other archives first
         {"inpak.cfg", "base pak", "baseq2/pak0.pak: inpak.cfg"},
         {"configs/ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
         {"./configs//ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
