@@ -434,7 +434,7 @@ private:
         record.refusal = command.refusal;
         record.inComment = command.inComment;
         const std::vector<ScriptWord>& words = command.words;
-        if (words.empty() || m_stopped) {
+        if (words.empty()) {
             return false;
         }
         record.name = words[0].text;
@@ -524,6 +524,10 @@ private:
             return;  // the game prints its usage
         }
         const std::string& name = command.words[1].text;
+        if (m_stopped) {
+            m_mayAny = true;
+            return;
+        }
         if (!m_files.HasDirectory()) {
             Problem(TreeProblemKind::kNoGameDirectory, name);
             m_mayAny = true;
@@ -564,7 +568,8 @@ private:
     }
 
     // Whether `text` fits before the `queued` bytes in the command buffer; when it doesn't, the
-    // server stops with an error and nothing after runs.
+    // server stops with an error. The reader follows no file or alias from there on, but goes
+    // on reading the config's own lines, so that they stay the config's (the check reports it).
     bool Insert(const std::string& text, const std::string& name, std::size_t queued) {
         if (text.size() + queued > kCommandBufferBytes || ++m_inserts > kRunawayInserts) {
             Problem(TreeProblemKind::kOverflow, name);
@@ -610,6 +615,10 @@ private:
     // A call of an alias runs its text before whatever was queued behind the call. The
     // server skips the 16th call of a run.
     void CallAlias(const Alias& called, std::size_t queued) {
+        if (m_stopped) {
+            m_mayAny = true;
+            return;
+        }
         const Alias alias = called;  // a redefinition while it runs must not reach this copy
         const bool looping = std::find(m_activeAliases.begin(), m_activeAliases.end(),
                                        alias.name) != m_activeAliases.end();
@@ -832,7 +841,7 @@ private:
     std::vector<std::string> m_loopingAliases;
     std::size_t m_aliasCalls = 0;
     std::size_t m_inserts = 0;
-    bool m_stopped = false;  // the server stopped with an error
+    bool m_stopped = false;  // the server stops with an error: nothing more is followed
 };
 
 }  // namespace

@@ -165,11 +165,11 @@ TEST_F(ConfigTreeTest, TheGamesLimitsAndLoopsAreFollowedAsTheServerRunsThem) {
         {"runaway alias",
          "alias a \"a;a\"\na\nset timelimit 3\n",
          {TreeProblemKind::kAliasLoop, TreeProblemKind::kOverflow},
-         "20"},
+         "3"},
         {"runaway alias with wait",
          "alias a \"wait;a;a\"\na\nset timelimit 3\n",
          {TreeProblemKind::kAliasLoop, TreeProblemKind::kOverflow},
-         "20"},
+         "3"},
         {"chain", "alias a b\nalias b c\nalias c \"set timelimit 7\"\na\n", {}, "7"},
         {"16th call",
          "alias s \"set timelimit 9\"\n" +
@@ -222,6 +222,8 @@ TEST_F(ConfigTreeTest, TheGamesLimitsAndLoopsAreFollowedAsTheServerRunsThem) {
     EXPECT_TRUE(reading.keptEffects[0].mayAny);
 }
 
+// The server stops with an error there; the reader follows nothing more, but reads the
+// config's own lines on, so that a save keeps them as the config's.
 TEST_F(ConfigTreeTest, ABufferThatOverflowsStopsTheServerThere) {
     // What stays queued behind the exec and the file together overflow the buffer.
     Mod("half.cfg", "set fraglimit 3\n" + std::string(kCommandBufferBytes / 2, '/') + "\n");
@@ -232,7 +234,8 @@ TEST_F(ConfigTreeTest, ABufferThatOverflowsStopsTheServerThere) {
     ASSERT_EQ(reading.problems.size(), 1u);
     EXPECT_EQ(reading.problems[0].kind, TreeProblemKind::kOverflow);
     EXPECT_EQ(Value(table, "fraglimit"), "20");
-    EXPECT_EQ(Value(table, "timelimit"), "20") << "nothing after the overflow runs";
+    EXPECT_EQ(Value(table, "timelimit"), "5");
+    EXPECT_NE(Write(table, reading).find("\nset timelimit 5\n"), std::string::npos);
 }
 
 // For each config: the lines a save without edits writes, in order, and what must not be
