@@ -5,9 +5,9 @@
 #include <array>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -705,7 +705,10 @@ private:
 
     // The table entry `name` now holds `value`, set where the command being run stands.
     void Note(const std::string& name, const std::string& value) {
-        m_touched.insert(name);
+        // What the config's own line sets is read, so it is no kept line's effect.
+        if (!m_context.file.empty() || !m_context.alias.empty()) {
+            m_touched.insert(name);
+        }
         if (m_reading != nullptr) {
             m_reading->origins[name] = {m_context.file, m_context.line, m_context.alias, m_order,
                                         value};
@@ -866,7 +869,9 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
     // The values before the config, for those it doesn't set.
     const SettingsTable before = reading != nullptr ? table : SettingsTable();
     ScriptRunner runner(table, files, reading);
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string all = std::move(buffer).str();
     // The game runs the config up to its first NUL byte, with a line end after it; nothing is
     // queued behind it.
     const std::size_t runBytes = std::min(all.find('\0'), all.size()) + 1;
