@@ -14,11 +14,11 @@ constexpr std::string_view kPrint = "print\n";
 }  // namespace
 
 std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;
     }
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     ServerAddress address;
     std::optional<std::string_view> port;  // after a colon
     if (text.starts_with('[')) {
@@ -27,6 +27,10 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
             return std::nullopt;
         }
         address.host = text.substr(1, close - 1);
+        // Brackets enclose an IPv6 address only.
+        if (address.host.find(':') == std::string::npos) {
+            return std::nullopt;
+        }
         const std::string_view rest = text.substr(close + 1);
         if (!rest.empty() && !rest.starts_with(':')) {
             return std::nullopt;
@@ -35,22 +39,33 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
             port = rest.substr(1);
         }
     } else {
+        // One colon at most: an IPv6 address goes in brackets, and "host:1:2" or a URL such as
+        // "udp://host:27910" is no address.
         const std::size_t colon = text.find(':');
-        // A second colon is an IPv6 address without brackets: no port.
-        const bool hasPort =
-            colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos;
-        address.host = text.substr(0, hasPort ? colon : text.size());
-        if (hasPort) {
+        if (colon != std::string_view::npos &&
+            text.find(':', colon + 1) != std::string_view::npos) {
+            return std::nullopt;
+        }
+        address.host = text.substr(0, colon);
+        if (colon != std::string_view::npos) {
             port = text.substr(colon + 1);
         }
     }
-    if (address.host.empty() || address.host.find_first_of(" \t") != std::string::npos) {
+    const bool badCharacter = std::any_of(address.host.begin(), address.host.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f ||
+               std::string_view(" /[]@\\").find(c) != std::string_view::npos;
+    });
+    if (address.host.empty() || badCharacter) {
         return std::nullopt;
     }
     if (port) {
+        const bool digits = !port->empty() && std::all_of(port->begin(), port->end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
         const auto [end, error] =
             std::from_chars(port->data(), port->data() + port->size(), address.port);
-        if (port->empty() || error != std::errc() || end != port->data() + port->size() ||
+        if (!digits || error != std::errc() || end != port->data() + port->size() ||
             address.port < 1 || address.port > 65535) {
             return std::nullopt;
         }
@@ -146,8 +161,15 @@ RconPacket MakeRconPacket(std::string_view password, std::string_view command) {
     if (password.empty()) {
         return {{}, "The server's remote console needs its rcon_password."};
     }
+    if (password.find('\0') != std::string_view::npos) {
+        return {{},
+                "A password with a NUL character can't be sent: the server would cut it there."};
+    }
     if (password.find_first_of("\"\r\n") != std::string_view::npos) {
         return {{}, "A password with a double quote or a line break can't be sent."};
+    }
+    if (command.find('\0') != std::string_view::npos) {
+        return {{}, "A command with a NUL character can't be sent: the server would cut it there."};
     }
     if (command.find_first_of("\r\n") != std::string_view::npos) {
         return {{}, "The server runs the first line of a command only; send one line at a time."};
@@ -158,7 +180,15 @@ RconPacket MakeRconPacket(std::string_view password, std::string_view command) {
                     " characters long; servers take " + std::to_string(kLongestRconCommand) +
                     " at most."};
     }
-    return {OutOfBandPacket("rcon \"" + std::string(password) + "\" " + std::string(command)), {}};
+    std::string packet =
+        OutOfBandPacket("rcon \"" + std::string(password) + "\" " + std::string(command));
+    if (packet.size() > kLargestServerPacket) {
+        return {{},
+                "The password and the command make a packet of " + std::to_string(packet.size()) +
+                    " bytes; servers drop one of more than " +
+                    std::to_string(kLargestServerPacket) + " bytes."};
+    }
+    return {std::move(packet), {}};
 }
 
 bool IsBadPassword(std::string_view answer) {

@@ -15,9 +15,12 @@
 
 // The port a Quake II server listens on unless told otherwise.
 inline constexpr int kDefaultServerPort = 27910;
-// The longest command the servers take after the password: one of 1,024 characters or more
-// overruns a buffer of Yamagi Quake II 8.20.
-inline constexpr std::size_t kLongestRconCommand = 1023;
+// The longest command the servers take after the password: Yamagi Quake II 8.20 copies the
+// command's words into 1,024 bytes with a blank after each word and the string's NUL, so a
+// command of 1,023 characters or more overruns that buffer.
+inline constexpr std::size_t kLongestRconCommand = 1022;
+// The largest packet the servers read: they drop one of 1,400 bytes or more unread.
+inline constexpr std::size_t kLargestServerPacket = 1399;
 
 struct ServerAddress {
     std::string host;
@@ -25,7 +28,9 @@ struct ServerAddress {
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };
 
-// "host", "host:port" or "[v6 host]:port"; nothing when the text names no host or a bad port.
+// "host", "host:port", "[v6 host]" or "[v6 host]:port", blanks around it aside; nothing when
+// the text names no host, holds a second colon outside brackets, a control character, a blank,
+// a slash or an @ in the host, or a port outside 1..65535.
 std::optional<ServerAddress> ParseServerAddress(std::string_view text);
 std::string FormatServerAddress(const ServerAddress& address);
 
@@ -55,7 +60,8 @@ struct ServerStatus {
 ServerStatus ParseServerStatus(std::string_view text);
 
 // The packet of a remote console command, or why it can't be sent: a password the game can't
-// read back, a line break, or a command too long for the server.
+// read back, a NUL (the server's line ends there) or a line break in the password or the
+// command, a command too long for the server, or a packet the server drops as too large.
 struct RconPacket {
     std::string packet;
     std::string problem;  // empty when the packet can be sent

@@ -17,7 +17,23 @@ TEST(ServerProtocolTest, AddressesTakeAHostAndAnOptionalPort) {
         {"q2.example.net", ServerAddress{"q2.example.net", 27910}},
         {" 127.0.0.1:27911 ", ServerAddress{"127.0.0.1", 27911}},
         {"[::1]:27912", ServerAddress{"::1", 27912}},
-        {"::1", ServerAddress{"::1", 27910}},
+        {"[fe80::1%eth0]", ServerAddress{"fe80::1%eth0", 27910}},
+        {"host:65535", ServerAddress{"host", 65535}},
+        {"::1", std::nullopt},
+        {"host:1:2", std::nullopt},
+        {"http://h:27910", std::nullopt},
+        {"h/x:27910", std::nullopt},
+        {"user@h", std::nullopt},
+        {"[host]:27910", std::nullopt},
+        {"[::1]:", std::nullopt},
+        {"[::1]x", std::nullopt},
+        {"host:27910\n", std::nullopt},
+        {"host\r", std::nullopt},
+        {"ho\x1bst", std::nullopt},
+        {"host\x7f:27910", std::nullopt},
+        {"\thost", std::nullopt},
+        {"host:+27", std::nullopt},
+        {"host:-1", std::nullopt},
         {"", std::nullopt},
         {"host:", std::nullopt},
         {"host:0", std::nullopt},
@@ -55,11 +71,31 @@ TEST(ServerProtocolTest, AStatusAnswerGivesTheInformationAndThePlayers) {
 TEST(ServerProtocolTest, ConsolePacketsAndTheirAnswers) {
     EXPECT_EQ(MakeRconPacket("open sesame", "status").packet,
               "\xff\xff\xff\xffrcon \"open sesame\" status\n");
-    EXPECT_NE(MakeRconPacket("", "status").problem, "");
-    EXPECT_NE(MakeRconPacket("a\"b", "status").problem, "");
-    EXPECT_NE(MakeRconPacket("pw", "status\nquit").problem, "");
-    EXPECT_EQ(MakeRconPacket("pw", std::string(1023, 'x')).problem, "");
-    EXPECT_NE(MakeRconPacket("pw", std::string(1024, 'x')).problem, "");
+    // The server copies a command of N characters into 1,024 bytes as N + 2, and drops a
+    // packet of 1,400 bytes or more.
+    EXPECT_EQ(MakeRconPacket("pw", std::string(1022, 'x')).problem, "");
+    const std::string longestPassword(1399 - 1035, 'p');
+    EXPECT_EQ(MakeRconPacket(longestPassword, std::string(1022, 'x')).packet.size(), 1399u);
+    using namespace std::string_literals;
+    const struct {
+        std::string password;
+        std::string command;
+    } refused[] = {
+        {"", "status"},
+        {"a\"b", "status"},
+        {"pw", "status\nquit"},
+        {"pw", "status\r"},
+        {"pw\n", "status"},
+        {"p\0w"s, "status"},
+        {"pw", "status\0quit"s},
+        {"pw", std::string(1023, 'x')},
+        {longestPassword + "p", std::string(1022, 'x')},
+    };
+    for (const auto& r : refused) {
+        const RconPacket packet = MakeRconPacket(r.password, r.command);
+        EXPECT_NE(packet.problem, "") << r.password << " " << r.command.substr(0, 20);
+        EXPECT_EQ(packet.packet, "");
+    }
     EXPECT_TRUE(IsBadPassword("Bad rcon_password.\n"));
 
     EXPECT_EQ(
