@@ -41,8 +41,9 @@ constexpr std::string_view kUsage =
     "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
     "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
     "  cfgwright-cli status ADDRESS\n"
-    "      Asks the server at ADDRESS (host[:port], port 27910 by default) for its status and\n"
-    "      prints its information and its players.\n"
+    "      Asks the server at ADDRESS (host[:port] or [IPv6]:port, port 27910 by default) for\n"
+    "      its status and prints \"players\", a tab and their number, then its information\n"
+    "      (KEY, a tab, VALUE), then a line a player (SCORE, PING, NAME, by tabs).\n"
     "  cfgwright-cli rcon [--password-file FILE] ADDRESS COMMAND...\n"
     "      Runs COMMAND (its words joined by blanks) on the server's remote console and prints\n"
     "      the answer. The password is the first line of FILE, else the environment variable\n"
@@ -51,7 +52,7 @@ constexpr std::string_view kUsage =
     "                ADDRESS CONFIG\n"
     "      Reads CONFIG over the defaults, reads the server's variables over its remote console\n"
     "      and prints each setting that the server holds otherwise: TAB: LABEL (NAME): server\n"
-    "      \"VALUE\", config \"VALUE\".\n"
+    "      \"VALUE\", config \"VALUE\" (a \" or \\ in VALUE as \\\" or \\\\).\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -63,7 +64,8 @@ constexpr std::string_view kUsage =
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
     "status, rcon, diff-server: 0 answered (diff-server: no differences), 1 differences,\n"
-    "2 wrong usage, a file that can't be read or a server that does not answer.\n";
+    "2 wrong usage, a file that can't be read or a server that does not answer.\n"
+    "What a server sends is printed with its control characters as escapes (\\x1b, \\t, \\r).\n";
 
 struct Options {
     std::optional<std::filesystem::path> defaults;
@@ -186,19 +188,28 @@ std::optional<ServerAddress> Address(const Options& options, std::ostream& err) 
     return address;
 }
 
-// The password of the file or the environment; nothing when the file can't be read.
+// The password of the file or the environment; nothing when the file can't be read or the
+// password holds a character that would end the packet's line at the server.
 std::optional<std::string> Password(const Options& options, const CliEnvironment& environment,
                                     std::ostream& err) {
-    if (!options.passwordFile) {
-        return environment.rconPassword;
+    std::string password = environment.rconPassword;
+    std::string source = "RCON_PASSWORD";
+    if (options.passwordFile) {
+        const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
+        if (!text) {
+            err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
+                << "\n";
+            return std::nullopt;
+        }
+        password = text->substr(0, text->find_first_of("\r\n"));
+        source = "the password file " + PathToUtf8(*options.passwordFile);
     }
-    const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
-    if (!text) {
-        err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
-            << "\n";
+    if (password.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
+        err << "cfgwright-cli: the password in " << source
+            << " holds a NUL character or a line break, which the server would cut it at\n";
         return std::nullopt;
     }
-    return text->substr(0, text->find_first_of("\r\n"));
+    return password;
 }
 
 // Whether the server answered; its error on `err` when not.
@@ -218,14 +229,7 @@ int ServerStatusCommand(const Options& options, std::ostream& out, std::ostream&
     if (!Answered(answer, err)) {
         return kExitUsage;
     }
-    const ServerStatus status = ParseServerStatus(answer.text);
-    for (const auto& [key, value] : status.info) {
-        out << key << '\t' << value << '\n';
-    }
-    out << "players\t" << status.players.size() << '\n';
-    for (const ServerPlayer& player : status.players) {
-        out << player.score << '\t' << player.ping << '\t' << player.name << '\n';
-    }
+    PrintServerStatus(ParseServerStatus(answer.text), out);
     return out ? kExitOk : kExitUsage;
 }
 
@@ -244,7 +248,7 @@ int RconCommand(const Options& options, const CliEnvironment& environment, std::
     if (!Answered(answer, err)) {
         return kExitUsage;
     }
-    out << answer.text;
+    PrintConsoleAnswer(answer.text, out);
     return out ? kExitOk : kExitUsage;
 }
 
@@ -266,12 +270,7 @@ int DiffServerCommand(const Options& options, const CliEnvironment& environment,
         return kExitUsage;
     }
     const std::vector<ServerDifference> differences = CompareWithServer(table, values);
-    for (const ServerDifference& difference : differences) {
-        out << difference.page->caption << ": " << difference.setting->label << " ("
-            << difference.setting->name << "): server "
-            << (difference.missing ? std::string("(not set)") : '"' + difference.onServer + '"')
-            << ", config \"" << difference.inDocument << "\"\n";
-    }
+    PrintServerDifferences(differences, out);
     if (!out) {
         return kExitUsage;
     }
@@ -333,7 +332,69 @@ int ShowTable(const SettingsTable& table, const ConfigReading& reading, std::ost
     return out ? kExitOk : kExitFileError;
 }
 
+// How `text` is printed: each control character as a visible escape (\t, \r, \n or \xHH; a C1
+// control in UTF-8 as its two bytes), so that what a server sends can't move the cursor,
+// retitle the terminal or write the clipboard; its line breaks kept where they are lines of
+// the answer; and within quotes, a " or \ after a \.
+enum class Shown { kField, kLines, kQuoted };
+std::string Visible(std::string_view text, Shown as = Shown::kField) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string shown;
+    auto hex = [&](unsigned char byte) {
+        shown += "\\x";
+        shown += kDigits[byte >> 4];
+        shown += kDigits[byte & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (as == Shown::kQuoted && (c == '"' || c == '\\')) {
+            shown += '\\';
+            shown += c;
+        } else if (c == '\n' && as == Shown::kLines) {
+            shown += c;
+        } else if (c == '\t' || c == '\r' || c == '\n') {
+            shown += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            hex(byte);
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            hex(byte);
+            hex(next);
+            ++i;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 }  // namespace
+
+void PrintServerStatus(const ServerStatus& status, std::ostream& out) {
+    // The count first: an information key "players" comes after it and can't stand for it.
+    out << "players\t" << status.players.size() << '\n';
+    for (const auto& [key, value] : status.info) {
+        out << Visible(key) << '\t' << Visible(value) << '\n';
+    }
+    for (const ServerPlayer& player : status.players) {
+        out << player.score << '\t' << player.ping << '\t' << Visible(player.name) << '\n';
+    }
+}
+
+void PrintConsoleAnswer(std::string_view answer, std::ostream& out) {
+    out << Visible(answer, Shown::kLines);
+}
+
+void PrintServerDifferences(const std::vector<ServerDifference>& differences, std::ostream& out) {
+    for (const ServerDifference& difference : differences) {
+        out << Visible(difference.page->caption) << ": " << Visible(difference.setting->label)
+            << " (" << Visible(difference.setting->name) << "): server "
+            << (difference.missing ? std::string("(not set)")
+                                   : '"' + Visible(difference.onServer, Shown::kQuoted) + '"')
+            << ", config \"" << Visible(difference.inDocument, Shown::kQuoted) << "\"\n";
+    }
+}
 
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
            std::ostream& out, std::ostream& err) {

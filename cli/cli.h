@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "settings/server_compare.h"
+#include "store/server_protocol.h"
 
 struct CliEnvironment {
     std::filesystem::path startupDirectory;     // where skarrow.ini is looked up first
@@ -21,3 +25,14 @@ inline constexpr int kExitUsage = 2;
 // Runs the tool with `arguments` (without the program name); returns its exit status.
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
            std::ostream& out, std::ostream& err);
+
+// What the server commands print, with each control character that a server's text holds as a
+// visible escape (\x1b, \t, \r), so that no answer can drive the terminal or forge a line.
+// status: "players", a tab and their number first, then each information KEY<TAB>VALUE, then
+// each player SCORE<TAB>PING<TAB>NAME.
+void PrintServerStatus(const ServerStatus& status, std::ostream& out);
+// rcon: the answer's text, its line breaks kept.
+void PrintConsoleAnswer(std::string_view answer, std::ostream& out);
+// diff-server: TAB: LABEL (NAME): server "VALUE", config "VALUE", with a " or \ in a VALUE
+// escaped by a \.
+void PrintServerDifferences(const std::vector<ServerDifference>& differences, std::ostream& out);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -276,6 +277,126 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
         EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.refusedFor), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.assignment;
+    }
+}
+
+// Whether `line` holds a control character, or a C1 control in UTF-8, that could drive the
+// terminal; a tab only where the line has `tabs` of them.
+bool DrivesTheTerminal(std::string_view line, std::size_t tabs) {
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7f;
+    });
+    return control || line.find("\xc2\x9b") != std::string_view::npos ||
+           static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != tabs;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A server's host name, keys and player names reach the terminal as text only: an escape
+// sequence (a new title, colours, the clipboard by OSC 52), a carriage return that overwrites a
+// line, or a line break can't act, and no line can pass for another.
+TEST(CliPrintingTest, WhatAServerSendsCantDriveTheTerminalOrForgeALine) {
+    PageDescription page{};
+    page.caption = "General";
+    SettingDescription setting{};
+    setting.name = "hostname";
+    setting.label = "Hostname:";
+    const std::string hostile[] = {
+        "\x1b]0;owned\x07",
+        "\x1b]52;c;cm0gLXJmIH4K\x07",
+        "\x1b[31mred\x1b[0m",
+        "real\rforged",
+        "one\nplayers\t999",
+        "a\tb",
+        "del\x7f",
+        "\xc2\x9b"
+        "2J",
+        "caf\xc3\xa9 \xe9",
+    };
+    for (const std::string& text : hostile) {
+        ServerStatus status;
+        status.info = {{"hostname", text}, {text, "1"}, {"players", "999"}};
+        status.players = {{3, 50, text}};
+        std::ostringstream out;
+        PrintServerStatus(status, out);
+        const std::vector<std::string> lines = LinesOf(out.str());
+        ASSERT_EQ(lines.size(), 5u) << out.str();
+        EXPECT_EQ(lines[0], "players\t1");
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_FALSE(DrivesTheTerminal(lines[i], i == 4 ? 2 : 1)) << lines[i];
+        }
+
+        std::ostringstream console;
+        PrintConsoleAnswer("first line\n" + text + "\n", console);
+        // The console's text keeps its line breaks: they are lines of its answer.
+        const std::vector<std::string> answer = LinesOf(console.str());
+        EXPECT_EQ(answer.front(), "first line");
+        for (const std::string& line : answer) {
+            EXPECT_FALSE(DrivesTheTerminal(line, 0)) << line;
+        }
+
+        std::ostringstream differences;
+        PrintServerDifferences({{&page, &setting, text + "\", config \"x", false, "\\" + text}},
+                               differences);
+        const std::vector<std::string> diff = LinesOf(differences.str());
+        ASSERT_EQ(diff.size(), 1u) << differences.str();
+        EXPECT_FALSE(DrivesTheTerminal(diff[0], 0)) << diff[0];
+        // The line's own quotes are the only ones without a \ before them.
+        std::size_t quotes = 0;
+        for (std::size_t i = 0; i < diff[0].size(); ++i) {
+            if (diff[0][i] == '\\') {
+                ++i;
+            } else if (diff[0][i] == '"') {
+                ++quotes;
+            }
+        }
+        EXPECT_EQ(quotes, 4u) << diff[0];
+    }
+    std::ostringstream out;
+    PrintServerStatus({{{"hostname", "\x1b]0;t\x07 a\tb\r"}}, {}}, out);
+    EXPECT_EQ(out.str(), "players\t0\nhostname\t\\x1b]0;t\\x07 a\\tb\\r\n");
+    std::ostringstream differences;
+    PrintServerDifferences({{&page, &setting, "a\"b\\", false, "c"}}, differences);
+    EXPECT_EQ(differences.str(),
+              "General: Hostname: (hostname): server \"a\\\"b\\\\\", config \"c\"\n");
+}
+
+// What the server can't take is refused before anything is sent, with its reason.
+TEST_F(CliTest, ServerCommandsRefuseWhatTheServerCantTakeBeforeSending) {
+    WriteFile(m_dir / "pw", "secret\n");
+    WriteFile(m_dir / "nul-pw", std::string("sec\0ret\n", 8));
+    const std::string pw = (m_dir / "pw").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string environmentPassword;
+        const char* message;
+    } cases[] = {
+        {{"status", "host:1:2"}, "", "no server address"},
+        {{"status", "http://h:27910"}, "", "no server address"},
+        {{"status", "host\n"}, "", "no server address"},
+        {{"rcon", "--password-file", pw, "127.0.0.1", std::string(1023, 'x')}, "", "1022"},
+        {{"rcon", "--password-file", pw, "127.0.0.1", std::string("echo\0quit", 9)}, "", "NUL"},
+        {{"rcon", "--password-file", pw, "127.0.0.1", "echo\rquit"}, "", "one line"},
+        {{"rcon", "--password-file", (m_dir / "nul-pw").string(), "127.0.0.1", "status"},
+         "",
+         "NUL"},
+        {{"rcon", "127.0.0.1", "status"}, "pass\nquit", "RCON_PASSWORD"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        CliEnvironment environment{m_dir.Path(), m_dir.Path(), c.environmentPassword};
+        EXPECT_EQ(RunCli(c.arguments, environment, out, err), kExitUsage) << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
     }
 }
 
