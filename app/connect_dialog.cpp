@@ -59,12 +59,35 @@ std::optional<CServerConnection> CConnectDialog::Connection() const {
     return CServerConnection{*address, m_pPassword->text().toLatin1().toStdString()};
 }
 
+QString CConnectDialog::PasswordProblem() const {
+    const QString password = m_pPassword->text();
+    for (const QChar c : password) {
+        if (c == QChar(u'\0') || c == QChar(u'\r') || c == QChar(u'\n')) {
+            return tr(
+                "The password holds a NUL character or a line break, at which the server "
+                "would cut it.");
+        }
+        if (c.unicode() > 0xff) {
+            return tr("The password holds \"%1\", which the game can't read: the server takes "
+                      "the characters of Latin-1 (Western European) only.")
+                .arg(c);
+        }
+    }
+    return {};
+}
+
 void CConnectDialog::accept() {
     if (!Connection()) {
         m_pProblem->setText(tr("\"%1\" is no server address: give a host name or address, and "
-                               "a port after a colon when it is not 27910.")
+                               "a port after a colon when it is not 27910; an IPv6 address goes "
+                               "in brackets, as [::1]:27910.")
                                 .arg(m_pAddress->currentText()));
         m_pAddress->setFocus();
+        return;
+    }
+    if (const QString problem = PasswordProblem(); !problem.isEmpty()) {
+        m_pProblem->setText(problem);
+        m_pPassword->setFocus();
         return;
     }
     QDialog::accept();

@@ -27,6 +27,10 @@ public:
     QLineEdit* Password() const { return m_pPassword; }
     // The connection as entered; nothing while the address is none.
     std::optional<CServerConnection> Connection() const;
+    // Why the password can't reach the server as typed: a character outside Latin-1, which the
+    // game reads, a NUL or a line break; empty when it can. OK keeps the dialog open and shows
+    // it.
+    QString PasswordProblem() const;
 
     void accept() override;
 
