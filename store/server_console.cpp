@@ -3,19 +3,18 @@
 
 namespace {
 
+// For answers that fit one packet.
+bool OnePacket(const std::vector<std::string>&) {
+    return true;
+}
+
 ServerAnswer Exchange(const ServerAddress& address, const std::string& packet,
                       const UdpExchangeOptions& options, const std::atomic<bool>* cancel) {
     const UdpExchangeResult result = ExchangePackets(address, packet, options, cancel);
     ServerAnswer answer;
     answer.roundTrip = result.roundTrip;
-    answer.cancelled = result.cancelled;
-    if (!result.error.empty()) {
-        answer.error = result.error;
-    } else if (result.cancelled) {
-        answer.error = "Cancelled.";
-    } else if (result.timedOut) {
-        answer.error = FormatServerAddress(address) + " does not answer.";
-    }
+    answer.cancelled = result.outcome == UdpOutcome::kCancelled;
+    answer.error = result.error;
     for (const std::string& packet : result.packets) {
         answer.text += AnswerText(packet).value_or("");
     }
@@ -26,7 +25,11 @@ ServerAnswer Exchange(const ServerAddress& address, const std::string& packet,
 
 ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& options,
                        const std::atomic<bool>* cancel) {
-    return Exchange(address, OutOfBandPacket("status"), options, cancel);
+    // The status fits one packet, which must come within the time-out.
+    UdpExchangeOptions single = options;
+    single.limit = options.timeout;
+    single.complete = OnePacket;
+    return Exchange(address, OutOfBandPacket("status"), single, cancel);
 }
 
 ServerAnswer AskConsole(const ServerAddress& address, const std::string& password,
@@ -87,7 +90,7 @@ PushResult PushValue(const ServerAddress& address, const std::string& password,
     }
     // The answer to a "set" fits one packet; one that succeeds is empty.
     UdpExchangeOptions single = options;
-    single.complete = [](const std::vector<std::string>&) { return true; };
+    single.complete = OnePacket;
     const ServerAnswer answer =
         AskConsole(address, password, "set " + name + " " + word, single, cancel);
     if (!answer) {

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #endif
 
-#include <array>
-#include <cstring>
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -26,7 +26,7 @@ constexpr SocketHandle kNoSocket = INVALID_SOCKET;
 void CloseSocket(SocketHandle handle) {
     closesocket(handle);
 }
-// Whether a packet can be read within `wait`.
+// Whether a packet, or an error, can be read within `wait`.
 bool Readable(SocketHandle handle, std::chrono::milliseconds wait) {
     WSAPOLLFD polled{handle, POLLRDNORM, 0};
     return WSAPoll(&polled, 1, static_cast<int>(wait.count())) > 0;
@@ -51,10 +51,127 @@ bool Readable(SocketHandle handle, std::chrono::milliseconds wait) {
 struct NetworkUse {};  // sockets need no start elsewhere
 #endif
 
-// The largest datagram a Quake II server sends.
-constexpr std::size_t kLargestPacket = 1400;
+// A UDP datagram is never larger, so a packet is read whole.
+constexpr std::size_t kLargestPacket = 64 * 1024;
 // How often a wait looks whether it was cancelled.
 constexpr std::chrono::milliseconds kSlice{50};
+
+enum class Reading { kPacket, kRefused, kTruncated, kFailed };
+
+// Reads one packet into `buffer`, cut to its size. A connected socket reports a port where
+// nothing listens (the peer's "port unreachable") as an error.
+Reading Receive(SocketHandle handle, std::vector<char>& buffer, std::size_t& size) {
+#ifdef _WIN32
+    const int received = recv(handle, buffer.data(), static_cast<int>(buffer.size()), 0);
+    if (received == SOCKET_ERROR) {
+        const int failure = WSAGetLastError();
+        return failure == WSAECONNRESET ? Reading::kRefused
+               : failure == WSAEMSGSIZE ? Reading::kTruncated
+                                        : Reading::kFailed;
+    }
+#else
+    // With MSG_TRUNC the size is the datagram's, even when the buffer held less.
+    const ssize_t received = recv(handle, buffer.data(), buffer.size(), MSG_TRUNC);
+    if (received < 0) {
+        return errno == ECONNREFUSED ? Reading::kRefused : Reading::kFailed;
+    }
+    if (static_cast<std::size_t>(received) > buffer.size()) {
+        return Reading::kTruncated;
+    }
+#endif
+    size = static_cast<std::size_t>(received);
+    return Reading::kPacket;
+}
+
+// Waits for the answer to the question sent on `handle` at `sent`.
+UdpOutcome Collect(SocketHandle handle, Clock::time_point sent, const UdpExchangeOptions& options,
+                   const std::atomic<bool>* cancel, UdpExchangeResult& result) {
+    const Clock::time_point end = sent + options.limit;
+    Clock::time_point deadline = sent + std::min(options.timeout, options.limit);
+    bool unfinished = false;  // the quiet time after the last answer runs past the limit
+    bool others = false;      // packets that are no answer came
+    std::size_t bytes = 0;
+    std::vector<char> buffer(kLargestPacket);
+    while (true) {
+        if (cancel != nullptr && cancel->load()) {
+            return UdpOutcome::kCancelled;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            if (result.packets.empty()) {
+                return others ? UdpOutcome::kNotAnAnswer : UdpOutcome::kTimedOut;
+            }
+            return unfinished ? UdpOutcome::kUnfinished : UdpOutcome::kAnswered;
+        }
+        if (!Readable(handle, std::min(left, kSlice))) {
+            continue;
+        }
+        std::size_t size = 0;
+        switch (Receive(handle, buffer, size)) {
+            case Reading::kRefused:
+                return UdpOutcome::kRefused;
+            case Reading::kTruncated:
+                return UdpOutcome::kTruncated;
+            case Reading::kFailed:
+                continue;
+            case Reading::kPacket:
+                break;
+        }
+        const std::string_view packet(buffer.data(), size);
+        if (!AnswerText(packet)) {
+            others = true;
+            continue;
+        }
+        if (result.packets.size() == kMostAnswerPackets || bytes + size > kMostAnswerBytes) {
+            return UdpOutcome::kTooLong;
+        }
+        if (result.packets.empty()) {
+            result.roundTrip =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+        }
+        result.packets.emplace_back(packet);
+        bytes += size;
+        if (options.complete && options.complete(result.packets)) {
+            return UdpOutcome::kAnswered;
+        }
+        const Clock::time_point quietEnd = Clock::now() + options.quiet;
+        unfinished = quietEnd > end;
+        deadline = std::min(quietEnd, end);
+    }
+}
+
+std::string Describe(UdpOutcome outcome, const ServerAddress& address,
+                     const UdpExchangeOptions& options) {
+    const std::string server = FormatServerAddress(address);
+    switch (outcome) {
+        case UdpOutcome::kAnswered:
+            break;
+        case UdpOutcome::kBadAddress:
+            return "Can't find the server " + address.host + ".";
+        case UdpOutcome::kNetwork:
+            return "Can't send to " + server + ".";
+        case UdpOutcome::kRefused:
+            return server + " does not answer: nothing listens on that port.";
+        case UdpOutcome::kTimedOut:
+            return server + " does not answer.";
+        case UdpOutcome::kNotAnAnswer:
+            return server + " sent something that is not a Quake II answer.";
+        case UdpOutcome::kUnfinished:
+            return "The answer from " + server + " did not end within " +
+                   std::to_string(options.limit.count()) + " ms.";
+        case UdpOutcome::kTooLong:
+            return "The answer from " + server + " is too long (more than " +
+                   std::to_string(kMostAnswerPackets) + " packets or " +
+                   std::to_string(kMostAnswerBytes / 1024) + " KiB).";
+        case UdpOutcome::kTruncated:
+            return server + " sent a packet larger than " + std::to_string(kLargestPacket / 1024) +
+                   " KiB.";
+        case UdpOutcome::kCancelled:
+            return "Cancelled.";
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -68,55 +185,32 @@ UdpExchangeResult ExchangePackets(const ServerAddress& address, std::string_view
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
     const std::string port = std::to_string(address.port);
-    if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
-        result.error = "Can't find the server " + address.host + ".";
-        return result;
+    result.outcome = UdpOutcome::kBadAddress;
+    if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) == 0 && found != nullptr) {
+        const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+        const Clock::time_point sent = Clock::now();
+        // Each address in turn, until one where something listens.
+        for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
+            const SocketHandle handle =
+                socket(each->ai_family, each->ai_socktype, each->ai_protocol);
+            if (handle == kNoSocket) {
+                result.outcome = UdpOutcome::kNetwork;
+                continue;
+            }
+            if (connect(handle, each->ai_addr, static_cast<int>(each->ai_addrlen)) != 0 ||
+                send(handle, packet.data(), static_cast<int>(packet.size()), 0) !=
+                    static_cast<int>(packet.size())) {
+                result.outcome = UdpOutcome::kNetwork;
+            } else {
+                result.packets.clear();
+                result.outcome = Collect(handle, sent, options, cancel, result);
+            }
+            CloseSocket(handle);
+            if (result.outcome != UdpOutcome::kNetwork && result.outcome != UdpOutcome::kRefused) {
+                break;
+            }
+        }
     }
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
-    const SocketHandle handle = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-    if (handle == kNoSocket) {
-        result.error = "Can't open a network socket.";
-        return result;
-    }
-    const Clock::time_point sent = Clock::now();
-    if (connect(handle, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0 ||
-        send(handle, packet.data(), static_cast<int>(packet.size()), 0) !=
-            static_cast<int>(packet.size())) {
-        result.error = "Can't send to " + FormatServerAddress(address) + ".";
-        CloseSocket(handle);
-        return result;
-    }
-    Clock::time_point deadline = sent + options.timeout;
-    std::array<char, kLargestPacket> buffer{};
-    while (true) {
-        if (cancel != nullptr && cancel->load()) {
-            result.cancelled = true;
-            break;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            result.timedOut = result.packets.empty();
-            break;
-        }
-        if (!Readable(handle, std::min(left, kSlice))) {
-            continue;
-        }
-        // A connected socket reports a port where nothing listens as an error: no answer.
-        const auto received = recv(handle, buffer.data(), static_cast<int>(buffer.size()), 0);
-        if (received < 0) {
-            continue;
-        }
-        if (result.packets.empty()) {
-            result.roundTrip =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-        }
-        result.packets.emplace_back(buffer.data(), static_cast<std::size_t>(received));
-        if (options.complete && options.complete(result.packets)) {
-            break;
-        }
-        deadline = Clock::now() + options.quiet;
-    }
-    CloseSocket(handle);
+    result.error = Describe(result.outcome, address, options);
     return result;
 }

@@ -157,6 +157,10 @@ public:
             if (!answer.packets.empty()) {
                 return true;
             }
+            // Until the server listens, its port refuses the question at once.
+            if (answer.outcome == UdpOutcome::kRefused) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
         }
         ADD_FAILURE() << "the game server does not answer:\n" << ReadFile(m_data / "server.log");
         return false;
