@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "store/udp_exchange.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+#ifdef _WIN32
+using Socket = SOCKET;
+void CloseSocket(Socket handle) {
+    closesocket(handle);
+}
+// Winsock starts once for the whole test program.
+void StartNetwork() {
+    [[maybe_unused]] static const int started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data);
+    }();
+}
+#else
+using Socket = int;
+void CloseSocket(Socket handle) {
+    close(handle);
+}
+void StartNetwork() {}
+#endif
+
+// A socket on 127.0.0.1 at a port the system picks.
+Socket BoundSocket(int& port) {
+    StartNetwork();
+    const Socket handle = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    socklen_t size = sizeof local;
+    getsockname(handle, reinterpret_cast<sockaddr*>(&local), &size);
+    port = ntohs(local.sin_port);
+    return handle;
+}
+
+bool Readable(Socket handle, std::chrono::milliseconds wait) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(handle, &set);
+    timeval time{static_cast<long>(wait.count() / 1000),
+                 static_cast<long>(wait.count() % 1000 * 1000)};
+    return select(static_cast<int>(handle) + 1, &set, nullptr, nullptr, &time) > 0;
+}
+
+std::string Answer(std::size_t size) {
+    std::string packet = "\xff\xff\xff\xffprint\n";
+    packet.resize(size, 'x');
+    return packet;
+}
+
+enum class Behaviour { kDrip, kFlood, kEcho, kEmpty, kJunk, kOtherPort, kOversize };
+
+// A server on 127.0.0.1 that waits for one question and answers it the way it was told, a
+// bounded number of times, until it is stopped.
+class CFakeServer {
+public:
+    explicit CFakeServer(Behaviour behaviour)
+        : m_hSocket(BoundSocket(m_nPort)), m_thread([this, behaviour] { Serve(behaviour); }) {}
+    ~CFakeServer() {
+        m_bStop = true;
+        m_thread.join();
+        CloseSocket(m_hSocket);
+    }
+    int Port() const { return m_nPort; }
+
+private:
+    void Serve(Behaviour behaviour) {
+        if (!Readable(m_hSocket, 20s)) {
+            return;
+        }
+        std::string question(2048, '\0');
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        const auto received =
+            recvfrom(m_hSocket, question.data(), static_cast<int>(question.size()), 0,
+                     reinterpret_cast<sockaddr*>(&peer), &size);
+        question.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
+        const auto send = [&](Socket from, std::string_view packet) {
+            sendto(from, packet.data(), static_cast<int>(packet.size()), 0,
+                   reinterpret_cast<const sockaddr*>(&peer), size);
+        };
+        switch (behaviour) {
+            case Behaviour::kDrip:
+                for (int sent = 0; sent < 200 && !m_bStop; ++sent) {
+                    send(m_hSocket, Answer(20));
+                    std::this_thread::sleep_for(250ms);
+                }
+                break;
+            case Behaviour::kFlood:
+                for (int sent = 0; sent < 100000 && !m_bStop; ++sent) {
+                    send(m_hSocket, Answer(1400));
+                }
+                break;
+            case Behaviour::kEcho:
+                send(m_hSocket, question);
+                break;
+            case Behaviour::kEmpty:
+                send(m_hSocket, "");
+                break;
+            case Behaviour::kJunk:
+                send(m_hSocket, "\xff\xff\xff\xffjunk\n");
+                send(m_hSocket, "print\nno marker\n");
+                break;
+            case Behaviour::kOtherPort: {
+                int otherPort = 0;
+                const Socket other = BoundSocket(otherPort);
+                send(other, Answer(100));
+                CloseSocket(other);
+                break;
+            }
+            case Behaviour::kOversize:
+                send(m_hSocket, Answer(9000));
+                break;
+        }
+    }
+
+    int m_nPort = 0;
+    Socket m_hSocket;
+    std::atomic<bool> m_bStop = false;
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+    int port = 0;
+    CloseSocket(BoundSocket(port));
+    return port;
+}
+
+TEST(UdpExchangeTest, ABrokenOrHostileServerNeitherHangsNorFloodsTheExchange) {
+    struct Row {
+        const char* name;
+        std::optional<Behaviour> behaviour;  // none: nothing listens
+        UdpOutcome outcome;
+        std::chrono::seconds most;  // a generous bound on the time taken
+        std::size_t firstSize = 0;  // the first answer's size, when it is checked
+    };
+    const Row rows[] = {
+        {"drip", Behaviour::kDrip, UdpOutcome::kUnfinished, 15s},
+        {"flood", Behaviour::kFlood, UdpOutcome::kTooLong, 15s},
+        {"echo", Behaviour::kEcho, UdpOutcome::kNotAnAnswer, 15s},
+        {"empty", Behaviour::kEmpty, UdpOutcome::kNotAnAnswer, 15s},
+        {"junk", Behaviour::kJunk, UdpOutcome::kNotAnAnswer, 15s},
+        {"other port", Behaviour::kOtherPort, UdpOutcome::kTimedOut, 15s},
+        {"oversize", Behaviour::kOversize, UdpOutcome::kAnswered, 15s, 9000},
+        {"refused", std::nullopt, UdpOutcome::kRefused, 1s},
+    };
+    // A drip comes faster than the quiet time, so only the limit ends it.
+    const UdpExchangeOptions options{2s, 1s, 3s};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<CFakeServer> server;
+        if (row.behaviour) {
+            server.emplace(*row.behaviour);
+        }
+        const int port = server ? server->Port() : ClosedPort();
+        const auto start = std::chrono::steady_clock::now();
+        const UdpExchangeResult result =
+            ExchangePackets({"127.0.0.1", port}, OutOfBandPacket("status"), options);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, row.most);
+        EXPECT_EQ(result.outcome, row.outcome) << result.error;
+        EXPECT_EQ(result.error.empty(), row.outcome == UdpOutcome::kAnswered) << result.error;
+        EXPECT_LE(result.packets.size(), kMostAnswerPackets);
+        if (row.firstSize != 0) {
+            ASSERT_FALSE(result.packets.empty());
+            EXPECT_EQ(result.packets.front().size(), row.firstSize);
+        }
+    }
+}
+
+}  // namespace
