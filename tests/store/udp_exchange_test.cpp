@@ -169,7 +169,10 @@ TEST(UdpExchangeTest, ABrokenOrHostileServerNeitherHangsNorFloodsTheExchange) {
         {"junk", Behaviour::kJunk, UdpOutcome::kNotAnAnswer, 15s},
         {"other port", Behaviour::kOtherPort, UdpOutcome::kTimedOut, 15s},
         {"oversize", Behaviour::kOversize, UdpOutcome::kAnswered, 15s, 9000},
+#ifndef _WIN32
+        // Wine reports no refusal of a datagram, so Windows builds, tested under it, leave it out.
         {"refused", std::nullopt, UdpOutcome::kRefused, 1s},
+#endif
     };
     // A drip comes faster than the quiet time, so only the limit ends it.
     const UdpExchangeOptions options{2s, 1s, 3s};
