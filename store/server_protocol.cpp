@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "console_script.h"
 
@@ -135,13 +136,29 @@ ServerStatus ParseServerStatus(std::string_view text) {
         ServerPlayer player;
         const char* cursor = line.data();
         const char* stop = line.data() + line.size();
+        // A score or ping may be written "+5", or lie outside an int: the player stays, with
+        // the number held at the nearest an int can hold.
         auto number = [&](int& out) {
             while (cursor < stop && *cursor == ' ') {
                 ++cursor;
             }
-            const auto [next, error] = std::from_chars(cursor, stop, out);
+            if (cursor < stop && *cursor == '+') {
+                ++cursor;
+            }
+            const bool negative = cursor < stop && *cursor == '-';
+            long long wide = 0;
+            const auto [next, error] = std::from_chars(cursor, stop, wide);
+            if (next == cursor ||
+                (error != std::errc() && error != std::errc::result_out_of_range)) {
+                return false;
+            }
             cursor = next;
-            return error == std::errc();
+            constexpr long long kLeast = std::numeric_limits<int>::min();
+            constexpr long long kMost = std::numeric_limits<int>::max();
+            out = static_cast<int>(error == std::errc() ? std::clamp(wide, kLeast, kMost)
+                                   : negative           ? kLeast
+                                                        : kMost);
+            return true;
         };
         if (!number(player.score) || !number(player.ping)) {
             continue;

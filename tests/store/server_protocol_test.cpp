@@ -64,6 +64,10 @@ TEST(ServerProtocolTest, AStatusAnswerGivesTheInformationAndThePlayers) {
     EXPECT_EQ(status.Info("absent"), "");
     EXPECT_EQ(status.players,
               (std::vector<ServerPlayer>{{12, 45, "Player One"}, {-3, 999, "has \\\"quotes\\\""}}));
+    // A score or ping written "+5" or outside an int keeps its player.
+    EXPECT_EQ(
+        ParseServerStatus("\\k\\v\n+5 99999999999 \"Big\"\n-99999999999 +0 \"Low\"\n").players,
+        (std::vector<ServerPlayer>{{5, 2147483647, "Big"}, {-2147483648, 0, "Low"}}));
     EXPECT_FALSE(AnswerText("print\nno marker"));
     EXPECT_FALSE(AnswerText("\xff\xff\xff\xffstatusResponse"));
 }
