@@ -344,13 +344,6 @@ bool IsInfoValue(std::string_view text) {
     return text.find_first_of("\\\";") == std::string_view::npos;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The text of `command` after `from`, without the blanks at its end: a flag and a comment. It
 // starts with a blank, as "\"v\"//c" needs once its value is written without quotes.
 std::string TrailerAfter(const ScriptCommand& command, std::size_t from) {
@@ -431,6 +424,15 @@ private:
 
     // Whether the command was read into the table; `record` tells what it does.
     bool Run(const ScriptCommand& command, ConfigCommand& record, std::size_t queued) {
+        const bool read = Dispatch(command, record, queued);
+        if (!read) {
+            Touches(record);
+        }
+        return read;
+    }
+
+    // The command run by its first word, as the game does.
+    bool Dispatch(const ScriptCommand& command, ConfigCommand& record, std::size_t queued) {
         record.refusal = command.refusal;
         record.inComment = command.inComment;
         const std::vector<ScriptWord>& words = command.words;
@@ -441,13 +443,13 @@ private:
         if (record.refusal == CommandRefusal::kNone) {
             const std::string& word = words[0].text;
             if (EqualsIgnoringCase(word, "set")) {
-                return Set(command, record) || Touches(record);
+                return Set(command, record);
             }
             if (EqualsIgnoringCase(word, "setmaster")) {
                 return SetMaster(command, record);
             }
             if (EqualsIgnoringCase(word, "map")) {
-                return Map(command, record) || Touches(record);
+                return Map(command, record);
             }
             if (EqualsIgnoringCase(word, "exec")) {
                 Exec(command, queued);
@@ -466,32 +468,32 @@ private:
                 return false;
             }
             if (IsVariable(word) && words.size() >= 2) {
-                return Bare(command, record) || Touches(record);
+                return Bare(command, record);
             }
         } else if (words.size() >= 2 && EqualsIgnoringCase(words[0].text, "set")) {
             record.kind = ConfigCommandKind::kSet;
             record.name = words[1].text;
-            Touches(record);
         } else if (IsVariable(words[0].text)) {
             record.kind = ConfigCommandKind::kBare;
-            Touches(record);
         }
         return false;
     }
 
     // A command the game runs although the table can't hold what it sets still sets it on the
-    // server. Always false.
-    bool Touches(const ConfigCommand& record) {
+    // server.
+    void Touches(const ConfigCommand& record) {
+        const bool setting = record.kind == ConfigCommandKind::kSet ||
+                             record.kind == ConfigCommandKind::kBare ||
+                             record.kind == ConfigCommandKind::kMap;
         const bool runs =
             record.refusal == CommandRefusal::kNone || record.refusal == CommandRefusal::kMacro ||
             record.refusal == CommandRefusal::kCut || record.refusal == CommandRefusal::kSplitQuote;
-        if (runs && !record.known && m_table.FindSetting(record.name) >= 0 &&
+        if (setting && runs && !record.known && m_table.FindSetting(record.name) >= 0 &&
             (record.kind == ConfigCommandKind::kMap || IsVariable(record.name))) {
             m_touched.insert(record.kind == ConfigCommandKind::kMap
                                  ? m_table.At(m_table.Count() - 1).name
                                  : record.name);
         }
-        return false;
     }
 
     // "inc", "dec", "toggle" and "reset" change the variable they name; "vstr" and "resetall"

@@ -26,13 +26,6 @@ std::uint32_t LittleEndian(const unsigned char* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) {
@@ -61,6 +54,16 @@ std::string CleanName(std::string_view raw) {
     return name;
 }
 
+// N of "pakN.pak" for N from 0 to 99, as the game writes the name; -1 for any other name.
+int PakNumber(std::string_view file) {
+    for (int number = 0; number < kNumberedPaks; ++number) {
+        if (file == "pak" + std::to_string(number) + ".pak") {
+            return number;
+        }
+    }
+    return -1;
+}
+
 std::optional<std::string> ReadRange(const std::filesystem::path& file, std::size_t offset,
                                      std::size_t length) {
     std::ifstream in(file, std::ios::binary);
@@ -74,8 +77,9 @@ std::optional<std::string> ReadRange(const std::filesystem::path& file, std::siz
     return text;
 }
 
-}  // namespace
-
+// The directory of a .pak archive, as the game reads it: "PACK", then the directory's offset and
+// length as little-endian 32-bit numbers, then 64-byte entries of a 56-byte name, an offset and
+// a length. Nothing when the header or the directory doesn't fit the file of `fileSize` bytes.
 std::optional<std::vector<PakDirectoryEntry>> ReadPakDirectory(std::istream& in,
                                                                std::size_t fileSize) {
     std::array<unsigned char, kPakHeaderBytes> header{};
@@ -107,40 +111,48 @@ std::optional<std::vector<PakDirectoryEntry>> ReadPakDirectory(std::istream& in,
     return entries;
 }
 
-CGameFiles::CGameFiles(std::filesystem::path quake2Directory, std::string modFolder)
-    : m_directory(std::move(quake2Directory)) {
+}  // namespace
+
+CGameFiles::CGameFiles(const std::filesystem::path& quake2Directory, std::string modFolder) {
     std::vector<std::string> names;
     if (!modFolder.empty() && modFolder != kBaseGameFolder) {
         names.push_back(std::move(modFolder));
     }
     names.emplace_back(kBaseGameFolder);
     for (const std::string& name : names) {
-        Folder folder{m_directory / PathFromUtf8(name), name, {}};
+        Folder folder{quake2Directory / PathFromUtf8(name), name, {}};
         // The game adds a folder's numbered archives first, then its other archives, each in
         // front of those before: the others in the order the folder lists them, which depends
         // on the file system (here: by name), then the numbered ones, the higher number first.
-        std::vector<std::string> numbered;
-        for (int number = 0; number < kNumberedPaks; ++number) {
-            numbered.push_back("pak" + std::to_string(number) + ".pak");
-        }
-        std::vector<std::string> files;
+        std::vector<std::string> others;
+        std::vector<std::string> numbered(kNumberedPaks);
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
             const std::string file = PathToUtf8(entry.path().filename());
-            if (file.size() > 4 && file.ends_with(".pak") &&
-                std::find(numbered.begin(), numbered.end(), file) == numbered.end()) {
-                files.push_back(file);
+            if (file.size() <= 4 || !file.ends_with(".pak")) {
+                continue;
+            }
+            const int number = PakNumber(file);
+            if (number >= 0) {
+                numbered[static_cast<std::size_t>(number)] = file;
+            } else {
+                others.push_back(file);
             }
         }
-        std::sort(files.rbegin(), files.rend());
-        files.insert(files.end(), numbered.rbegin(), numbered.rend());
+        std::sort(others.rbegin(), others.rend());
+        std::vector<std::string> files = std::move(others);
+        for (auto file = numbered.rbegin(); file != numbered.rend(); ++file) {
+            if (!file->empty()) {
+                files.push_back(std::move(*file));
+            }
+        }
         for (const std::string& file : files) {
             const std::filesystem::path path = folder.path / PathFromUtf8(file);
             const std::uintmax_t size = std::filesystem::file_size(path, error);
-            std::ifstream in(path, std::ios::binary);
-            if (error || !in) {
+            if (error) {
                 continue;
             }
+            std::ifstream in(path, std::ios::binary);
             std::optional<std::vector<PakDirectoryEntry>> entries =
                 ReadPakDirectory(in, static_cast<std::size_t>(size));
             if (entries) {

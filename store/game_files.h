@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,27 +21,22 @@ struct GameFile {
     std::string where;
 };
 
-// The directory of a .pak archive, as the game reads it: "PACK", then the directory's offset and
-// length as little-endian 32-bit numbers, then 64-byte entries of a 56-byte name, an offset and
-// a length. Nothing when the header or the directory doesn't fit the file of `fileSize` bytes.
+// An entry of a .pak archive's directory.
 struct PakDirectoryEntry {
     std::string name;
     std::size_t offset = 0;
     std::size_t length = 0;
 };
-std::optional<std::vector<PakDirectoryEntry>> ReadPakDirectory(std::istream& in,
-                                                               std::size_t fileSize);
 
 class CGameFiles {
 public:
     // No game directory: nothing is ever found.
     CGameFiles() = default;
     // The installation in `quake2Directory`, running the mod in its folder `modFolder` ("skarrow").
-    CGameFiles(std::filesystem::path quake2Directory, std::string modFolder);
+    CGameFiles(const std::filesystem::path& quake2Directory, std::string modFolder);
 
     // Whether a game directory is known at all.
     bool HasDirectory() const { return !m_folders.empty(); }
-    const std::filesystem::path& Directory() const { return m_directory; }
 
     // The file `name` ("common.cfg", "configs/ctf.cfg") as "exec" finds it; nothing when no
     // folder or archive holds it, or when the name would leave the game's folders.
@@ -60,6 +54,5 @@ private:
         std::vector<Pak> paks;  // in the order the game searches them
     };
 
-    std::filesystem::path m_directory;
     std::vector<Folder> m_folders;  // in the order the game searches them
 };

@@ -20,6 +20,9 @@ inline bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Whether `a` and `b` are the same text but for the case of ASCII letters.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // The position of the first character at or after `i` that is not blank.
 std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 
