@@ -13,8 +13,8 @@
 
 #include "app/cfgwright_view.h"
 #include "app/server_task.h"
+#include "net/server_console.h"
 #include "pages/latin1.h"
-#include "store/server_console.h"
 
 namespace {
 

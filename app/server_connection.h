@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "store/server_protocol.h"
+#include "net/server_protocol.h"
 
 struct CServerConnection {
     ServerAddress address;

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/server_task.h"
+#include "net/server_console.h"
 #include "pages/latin1.h"
-#include "store/server_console.h"
 
 CServerConsoleWindow::CServerConsoleWindow(const CServerConnection& connection, QWidget* parent)
     : QWidget(parent, Qt::Window),

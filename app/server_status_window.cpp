@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/server_task.h"
+#include "net/server_console.h"
 #include "pages/latin1.h"
-#include "store/server_console.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "engine/game_server.h"
+#include "net/server_console.h"
 #include "settings/server_compare.h"
 #include "store/config_file.h"
 #include "store/defaults_file.h"
-#include "store/server_console.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "net/server_console.h"
+#include "net/server_protocol.h"
 #include "settings/config_check.h"
 #include "settings/server_compare.h"
 #include "settings/setting_rules.h"
@@ -16,8 +18,6 @@
 #include "store/defaults_file.h"
 #include "store/file_names.h"
 #include "store/game_files.h"
-#include "store/server_console.h"
-#include "store/server_protocol.h"
 #include "store/text_lines.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/server_protocol.h"
 #include "settings/server_compare.h"
-#include "store/server_protocol.h"
 
 struct CliEnvironment {
     std::filesystem::path startupDirectory;     // where skarrow.ini is looked up first

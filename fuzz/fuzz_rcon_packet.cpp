@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/server_protocol.h"
+#include "net/server_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -20,8 +20,8 @@
 #include "app/server_console_window.h"
 #include "app/server_status_window.h"
 #include "engine/game_server.h"
+#include "net/server_console.h"
 #include "platform/profile_keys.h"
-#include "store/server_console.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 

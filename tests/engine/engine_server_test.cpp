@@ -8,9 +8,9 @@
 
 #include "cli/cli.h"
 #include "engine/game_server.h"
+#include "net/server_console.h"
 #include "settings/server_compare.h"
 #include "store/config_file.h"
-#include "store/server_console.h"
 #include "support/shipped_defaults.h"
 
 namespace {

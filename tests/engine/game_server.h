@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "store/server_protocol.h"
+#include "net/server_protocol.h"
+#include "net/udp_exchange.h"
 #include "store/settings_table.h"
-#include "store/udp_exchange.h"
 #include "support/private_network.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"

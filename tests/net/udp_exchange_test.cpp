@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "store/udp_exchange.h"
+#include "net/udp_exchange.h"
 
 #ifdef _WIN32
 #include <winsock2.h>

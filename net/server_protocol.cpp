@@ -5,7 +5,7 @@
 #include <charconv>
 #include <limits>
 
-#include "console_script.h"
+#include "store/console_script.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The packets of a Quake II server's status and remote console, on recorded answers.
-#include "store/server_protocol.h"
+#include "net/server_protocol.h"
 
 #include <gtest/gtest.h>
 
