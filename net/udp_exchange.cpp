@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -173,6 +176,63 @@ std::string Describe(UdpOutcome outcome, const ServerAddress& address,
     return {};
 }
 
+// A host's addresses, looked up by one thread for another that may stop waiting.
+struct LookUp {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    addrinfo* found = nullptr;
+    LookUp() = default;
+    LookUp(const LookUp&) = delete;
+    LookUp& operator=(const LookUp&) = delete;
+    ~LookUp() {
+        if (found != nullptr) {
+            freeaddrinfo(found);
+        }
+    }
+};
+
+addrinfo* Resolve(const std::string& host, const std::string& port, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = flags;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) {
+        return nullptr;
+    }
+    return found;
+}
+
+// The addresses of the server; an address written in numbers is taken at once. A name is looked
+// up on a thread of its own, left to finish alone when the caller cancels: a slow name server
+// never holds up a Cancel. Null when cancelled; no addresses when the name isn't found.
+std::shared_ptr<LookUp> LookUpAddresses(const ServerAddress& address,
+                                        const std::atomic<bool>* cancel) {
+    auto lookUp = std::make_shared<LookUp>();
+    const std::string port = std::to_string(address.port);
+    lookUp->found = Resolve(address.host, port, AI_NUMERICHOST);
+    if (lookUp->found != nullptr) {
+        lookUp->done = true;
+        return lookUp;
+    }
+    std::thread([lookUp, host = address.host, port] {
+        [[maybe_unused]] const NetworkUse network;
+        addrinfo* found = Resolve(host, port, 0);
+        const std::lock_guard lock(lookUp->mutex);
+        lookUp->found = found;
+        lookUp->done = true;
+        lookUp->finished.notify_all();
+    }).detach();
+    std::unique_lock lock(lookUp->mutex);
+    while (!lookUp->finished.wait_for(lock, kSlice, [&] { return lookUp->done; })) {
+        if (cancel != nullptr && cancel->load()) {
+            return nullptr;
+        }
+    }
+    return lookUp;
+}
+
 }  // namespace
 
 UdpExchangeResult ExchangePackets(const ServerAddress& address, std::string_view packet,
@@ -180,35 +240,28 @@ UdpExchangeResult ExchangePackets(const ServerAddress& address, std::string_view
                                   const std::atomic<bool>* cancel) {
     [[maybe_unused]] const NetworkUse network;
     UdpExchangeResult result;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address.port);
-    result.outcome = UdpOutcome::kBadAddress;
-    if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) == 0 && found != nullptr) {
-        const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
-        const Clock::time_point sent = Clock::now();
-        // Each address in turn, until one where something listens.
-        for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
-            const SocketHandle handle =
-                socket(each->ai_family, each->ai_socktype, each->ai_protocol);
-            if (handle == kNoSocket) {
-                result.outcome = UdpOutcome::kNetwork;
-                continue;
-            }
-            if (connect(handle, each->ai_addr, static_cast<int>(each->ai_addrlen)) != 0 ||
-                send(handle, packet.data(), static_cast<int>(packet.size()), 0) !=
-                    static_cast<int>(packet.size())) {
-                result.outcome = UdpOutcome::kNetwork;
-            } else {
-                result.packets.clear();
-                result.outcome = Collect(handle, sent, options, cancel, result);
-            }
-            CloseSocket(handle);
-            if (result.outcome != UdpOutcome::kNetwork && result.outcome != UdpOutcome::kRefused) {
-                break;
-            }
+    const std::shared_ptr<LookUp> lookUp = LookUpAddresses(address, cancel);
+    result.outcome = lookUp == nullptr ? UdpOutcome::kCancelled : UdpOutcome::kBadAddress;
+    const Clock::time_point sent = Clock::now();
+    // Each address in turn, until one where something listens.
+    for (const addrinfo* each = lookUp == nullptr ? nullptr : lookUp->found; each != nullptr;
+         each = each->ai_next) {
+        const SocketHandle handle = socket(each->ai_family, each->ai_socktype, each->ai_protocol);
+        if (handle == kNoSocket) {
+            result.outcome = UdpOutcome::kNetwork;
+            continue;
+        }
+        if (connect(handle, each->ai_addr, static_cast<int>(each->ai_addrlen)) != 0 ||
+            send(handle, packet.data(), static_cast<int>(packet.size()), 0) !=
+                static_cast<int>(packet.size())) {
+            result.outcome = UdpOutcome::kNetwork;
+        } else {
+            result.packets.clear();
+            result.outcome = Collect(handle, sent, options, cancel, result);
+        }
+        CloseSocket(handle);
+        if (result.outcome != UdpOutcome::kNetwork && result.outcome != UdpOutcome::kRefused) {
+            break;
         }
     }
     result.error = Describe(result.outcome, address, options);

@@ -7,9 +7,16 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/mount.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/private_network.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -196,5 +203,75 @@ TEST(UdpExchangeTest, ABrokenOrHostileServerNeitherHangsNorFloodsTheExchange) {
         }
     }
 }
+
+#ifndef _WIN32
+// In a child process with a network and a mount namespace of its own, whose resolver asks a name
+// server on 127.0.0.1 that never answers: the exchange's Cancel must end a look-up that would take
+// seconds. Exits 0 when it does; other codes say what failed.
+int CancelASlowLookUp() {
+    const int flags = CLONE_NEWNS | CLONE_NEWNET | (geteuid() == 0 ? 0 : CLONE_NEWUSER);
+    if (unshare(flags) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return 10;
+    }
+    char resolver[] = "/tmp/cfgwright-resolv-XXXXXX";
+    const int file = mkstemp(resolver);
+    if (file < 0) {
+        return 11;
+    }
+    close(file);
+    std::ofstream(resolver) << "nameserver 127.0.0.1\noptions timeout:5 attempts:1\n";
+    // Without a resolv.conf the resolver asks 127.0.0.1 anyway.
+    const bool replaced = access("/etc/resolv.conf", F_OK) != 0 ||
+                          mount(resolver, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    std::remove(resolver);
+    if (!replaced || !EnterPrivateNetwork()) {
+        return 12;
+    }
+    // The name server: a socket on port 53 that takes questions and never answers them.
+    const Socket silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    local.sin_port = htons(53);
+    if (bind(silent, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        return 13;
+    }
+    std::atomic<bool> cancel = false;
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(300ms);
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const UdpExchangeResult result =
+        ExchangePackets({"server.cfgwright.test", 27910}, OutOfBandPacket("status"), {}, &cancel);
+    const auto taken = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    if (result.outcome != UdpOutcome::kCancelled) {
+        return 14;
+    }
+    return taken < 3s ? 0 : 15;
+}
+
+TEST(UdpExchangeTest, CancelEndsASlowNameLookUp) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::_Exit(CancelASlowLookUp());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const char* const failures[] = {
+        "no mount and network namespace could be made",
+        "no temporary file for the resolver",
+        "the resolver or the loopback interface could not be set up",
+        "no name server socket on 127.0.0.1:53",
+        "the exchange ended otherwise than cancelled",
+        "the cancel took 3 s or more",
+    };
+    const int code = WEXITSTATUS(status);
+    EXPECT_EQ(code, 0) << (code >= 10 && code <= 15 ? failures[code - 10] : "the child failed");
+}
+#endif
 
 }  // namespace
