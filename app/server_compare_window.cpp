@@ -76,6 +76,11 @@ void CServerCompareWindow::Busy(bool busy) {
     m_pCancel->setEnabled(busy);
 }
 
+void CServerCompareWindow::hideEvent(QHideEvent* event) {
+    m_pTask->Cancel();
+    QWidget::hideEvent(event);
+}
+
 void CServerCompareWindow::Compare() {
     const CServerConnection connection = m_connection;
     const SettingsTable table = m_view.CurrentTable();

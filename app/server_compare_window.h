@@ -3,6 +3,7 @@
 // label, value on the server, value in the document), from one "cvarlist" over the remote
 // console; double-click opens the setting. Push Selected to Server sends "set NAME VALUE" for the
 // checked ones and tells, each, what the server did. A compare never changes the document.
+// Closing the window cancels the read or the push in flight.
 #pragma once
 
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
     void Compare();
     // Sends the checked settings' values to the server.
     void PushSelected();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Busy(bool busy);

@@ -30,6 +30,9 @@ CServerConsoleWindow::CServerConsoleWindow(const CServerConnection& connection, 
     m_pOutput->setReadOnly(true);
     m_pOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_pOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The oldest lines go first: a long session, or a server that talks a lot, never grows the
+    // pane without end.
+    m_pOutput->setMaximumBlockCount(kMostConsoleLines);
     m_pCommand->setObjectName(QStringLiteral("command"));
     m_pCommand->installEventFilter(this);
     auto* label = new QLabel(tr("Co&mmand:"), this);
@@ -52,6 +55,11 @@ CServerConsoleWindow::CServerConsoleWindow(const CServerConnection& connection, 
 void CServerConsoleWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_pCommand->setFocus();
+}
+
+void CServerConsoleWindow::hideEvent(QHideEvent* event) {
+    m_pTask->Cancel();
+    QWidget::hideEvent(event);
 }
 
 void CServerConsoleWindow::Append(const QString& text) {

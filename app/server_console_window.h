@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Server > Remote Console: a command line with its history (Up and Down) and a fixed-pitch pane
-// that collects every packet of each answer; a wrong password and silence are told as such.
+// that collects every packet of each answer, up to its last lines; a wrong password and silence
+// are told as such. Closing the window cancels the command in flight.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,9 @@ class CServerTask;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// The most lines the pane keeps.
+inline constexpr int kMostConsoleLines = 10000;
 
 class CServerConsoleWindow : public QWidget {
     Q_OBJECT
@@ -28,6 +32,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Append(const QString& text);

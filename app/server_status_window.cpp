@@ -5,10 +5,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/server_task.h"
 #include "net/server_console.h"
@@ -83,9 +86,16 @@ void CServerStatusWindow::hideEvent(QHideEvent* event) {
 void CServerStatusWindow::Refresh() {
     const ServerAddress address = m_connection.address;
     const QString where = QString::fromStdString(FormatServerAddress(address));
-    const bool started = m_pTask->Run<ServerAnswer>(
-        [address](const std::atomic<bool>& cancel) { return AskStatus(address, {}, &cancel); },
-        [this, where](ServerAnswer answer) {
+    // The answer is read on the task's thread too: a long one never holds up the window.
+    using Result = std::pair<ServerAnswer, ServerStatus>;
+    const bool started = m_pTask->Run<Result>(
+        [address](const std::atomic<bool>& cancel) {
+            ServerAnswer answer = AskStatus(address, {}, &cancel);
+            ServerStatus status = answer ? ParseServerStatus(answer.text) : ServerStatus{};
+            return Result(std::move(answer), std::move(status));
+        },
+        [this, where](Result result) {
+            const auto& [answer, status] = result;
             m_pCancel->setEnabled(false);
             const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
             if (!answer) {
@@ -95,7 +105,6 @@ void CServerStatusWindow::Refresh() {
                                             .arg(where, time, FromLatin1(answer.error)));
                 return;
             }
-            const ServerStatus status = ParseServerStatus(answer.text);
             m_pState->setText(tr("%1 answered in %2 ms (%3).")
                                   .arg(where)
                                   .arg(answer.roundTrip.count())
@@ -107,12 +116,16 @@ void CServerStatusWindow::Refresh() {
             }
             m_pInformation->setText(information.trimmed());
             m_pPlayers->clear();
+            QList<QTreeWidgetItem*> rows;
+            rows.reserve(static_cast<qsizetype>(status.players.size()));
             for (const ServerPlayer& player : status.players) {
-                auto* item = new QTreeWidgetItem(m_pPlayers);
+                auto* item = new QTreeWidgetItem;
                 item->setText(0, QString::number(player.score));
                 item->setText(1, QString::number(player.ping));
                 item->setText(2, FromLatin1(player.name));
+                rows.append(item);
             }
+            m_pPlayers->addTopLevelItems(rows);
         });
     if (started) {
         m_pCancel->setEnabled(true);
