@@ -52,14 +52,7 @@ ServerAnswer AskConsole(const ServerAddress& address, const std::string& passwor
 ServerAnswer AskVariables(const ServerAddress& address, const std::string& password,
                           std::map<std::string, std::string>& values, UdpExchangeOptions options,
                           const std::atomic<bool>* cancel) {
-    options.complete = [](const std::vector<std::string>& packets) {
-        const std::string_view last = packets.back();
-        const std::size_t end = last.find_last_not_of('\n');
-        const std::size_t start = last.rfind('\n', end);
-        const std::string_view line =
-            last.substr(start == std::string_view::npos ? 0 : start + 1, end - start);
-        return line.ends_with(" cvars") || IsBadPassword(AnswerText(last).value_or(""));
-    };
+    options.complete = IsVariableListComplete;
     ServerAnswer answer = AskConsole(address, password, "cvarlist", options, cancel);
     if (answer) {
         values = ParseCvarList(answer.text);

@@ -212,6 +212,21 @@ bool IsBadPassword(std::string_view answer) {
     return answer.starts_with("Bad rcon_password.");
 }
 
+bool IsVariableListComplete(const std::vector<std::string>& packets) {
+    if (packets.empty()) {
+        return false;
+    }
+    const std::string_view last = packets.back();
+    const std::size_t end = last.find_last_not_of('\n');
+    if (end == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t start = last.rfind('\n', end);  // before the last line, if any
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::string_view line = last.substr(from, end + 1 - from);
+    return line.ends_with(" cvars") || IsBadPassword(AnswerText(last).value_or(""));
+}
+
 std::map<std::string, std::string> ParseCvarList(std::string_view text) {
     std::map<std::string, std::string> values;
     while (!text.empty()) {

@@ -74,6 +74,10 @@ bool IsBadPassword(std::string_view answer);
 // The variables of a "cvarlist" answer, by name.
 std::map<std::string, std::string> ParseCvarList(std::string_view text);
 
+// Whether the packets of a "cvarlist" answer so far are all of it: the last one ends with the
+// line "N cvars", or it says the password is wrong.
+bool IsVariableListComplete(const std::vector<std::string>& packets);
+
 // What the server did with "set NAME VALUE" sent over its console, by its answer.
 enum class PushOutcome {
     kSet,             // no answer: the value is set

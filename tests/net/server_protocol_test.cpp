@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,28 @@ TEST(ServerProtocolTest, ConsolePacketsAndTheirAnswers) {
                       "     hostname \"a \"quoted\" name\"\n45 cvars\n"),
         (std::map<std::string, std::string>{
             {"allow_download", "1"}, {"maxclients", "8"}, {"hostname", "a \"quoted\" name"}}));
+
+    // The last packet tells the end of a variable list; a line that only ends in "cvars" or a
+    // count line in an earlier packet does not.
+    const std::string print = "\xff\xff\xff\xffprint\n";
+    const struct {
+        std::vector<std::string> packets;
+        bool complete;
+    } lists[] = {
+        {{print + "  S  maxclients \"8\"\n45 cvars\n"}, true},
+        {{print + "45 cvars"}, true},
+        {{print + "a\n", print + "45 cvars\n\n"}, true},
+        {{print + "Bad rcon_password.\n"}, true},
+        {{print + "45 cvars\n", print + "  S  maxclients \"8\"\n"}, false},
+        {{print + "     hostname \"45 cvars\"\n"}, false},
+        {{print + "\n\n"}, false},
+        {{""}, false},
+        {{}, false},
+    };
+    for (const auto& list : lists) {
+        EXPECT_EQ(IsVariableListComplete(list.packets), list.complete)
+            << (list.packets.empty() ? "" : list.packets.back());
+    }
 
     const struct {
         const char* answer;
