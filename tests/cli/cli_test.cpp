@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "store/file_names.h"
+#include "support/fake_udp_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -397,6 +398,74 @@ TEST_F(CliTest, ServerCommandsRefuseWhatTheServerCantTakeBeforeSending) {
         EXPECT_EQ(RunCli(c.arguments, environment, out, err), kExitUsage) << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
+    }
+}
+
+// A server that answers badly is told as such, with exit status 2; what a hostile one sends
+// comes out as text that can't drive the terminal.
+TEST_F(CliTest, ServerCommandsTellABadAnswerAndPrintAHostileOneAsText) {
+    using fake_server::Behaviour;
+    WriteFile(m_dir / "pw", "secret\n");
+    const std::string pw = (m_dir / "pw").string();
+    const std::string print = "\xff\xff\xff\xffprint\n";
+    const std::string hostile = "\x1b]0;owned\x07\x1b]52;c;cm0gLXJmIH4K\x07\r\x1b[2J\x7f";
+    const struct {
+        Behaviour behaviour;
+        std::string reply;
+        std::vector<std::string> arguments;  // the server's address follows the first one
+        int status;
+        const char* message;  // in the error output
+    } cases[] = {
+        {Behaviour::kEcho, {}, {"status"}, kExitUsage, "not a Quake II answer"},
+        {Behaviour::kEmpty,
+         {},
+         {"rcon", "--password-file", pw, "status"},
+         kExitUsage,
+         "not a Quake II answer"},
+        {Behaviour::kFlood,
+         {},
+         {"rcon", "--password-file", pw, "cvarlist"},
+         kExitUsage,
+         "too long"},
+        {Behaviour::kJunk,
+         {},
+         {"diff-server", "--password-file", pw},
+         kExitUsage,
+         "not a Quake II answer"},
+        {Behaviour::kReply,
+         print + "\\hostname\\" + hostile + "\\" + hostile + "\\1\\players\\999\n3 50 \"" +
+             hostile + "\"\n",
+         {"status"},
+         kExitOk,
+         ""},
+        {Behaviour::kReply,
+         print + "line\n" + hostile + "\n",
+         {"rcon", "--password-file", pw, "status"},
+         kExitOk,
+         ""},
+    };
+    for (const auto& c : cases) {
+        fake_server::CFakeServer server(c.behaviour, c.reply);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin() + (arguments.front() == "status" ? 1 : 3),
+                         "127.0.0.1:" + std::to_string(server.Port()));
+        if (arguments.front() == "diff-server") {
+            arguments.push_back((m_dir / "skarrow.ini").string());
+        }
+        SCOPED_TRACE(arguments.front() + " " + c.message);
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        for (const std::string& line : LinesOf(run.out)) {
+            const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+            EXPECT_FALSE(DrivesTheTerminal(line, std::min<std::size_t>(tabs, 2))) << line;
+        }
+        if (c.status == kExitOk) {
+            // The count comes first, so an information key "players" can't stand for it.
+            EXPECT_TRUE(c.arguments.front() != "status" || run.out.starts_with("players\t1\n"))
+                << run.out;
+            EXPECT_NE(run.out.find("\\x1b]0;owned\\x07"), std::string::npos) << run.out;
+        }
     }
 }
 

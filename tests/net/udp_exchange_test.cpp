@@ -1,17 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "net/udp_exchange.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#ifndef _WIN32
 #include <sys/mount.h>
-#include <sys/select.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,140 +17,13 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
+
+#include "support/fake_udp_server.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-#ifdef _WIN32
-using Socket = SOCKET;
-void CloseSocket(Socket handle) {
-    closesocket(handle);
-}
-// Winsock starts once for the whole test program.
-void StartNetwork() {
-    [[maybe_unused]] static const int started = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data);
-    }();
-}
-#else
-using Socket = int;
-void CloseSocket(Socket handle) {
-    close(handle);
-}
-void StartNetwork() {}
-#endif
-
-// A socket on 127.0.0.1 at a port the system picks.
-Socket BoundSocket(int& port) {
-    StartNetwork();
-    const Socket handle = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-    socklen_t size = sizeof local;
-    getsockname(handle, reinterpret_cast<sockaddr*>(&local), &size);
-    port = ntohs(local.sin_port);
-    return handle;
-}
-
-bool Readable(Socket handle, std::chrono::milliseconds wait) {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(handle, &set);
-    timeval time{static_cast<long>(wait.count() / 1000),
-                 static_cast<long>(wait.count() % 1000 * 1000)};
-    return select(static_cast<int>(handle) + 1, &set, nullptr, nullptr, &time) > 0;
-}
-
-std::string Answer(std::size_t size) {
-    std::string packet = "\xff\xff\xff\xffprint\n";
-    packet.resize(size, 'x');
-    return packet;
-}
-
-enum class Behaviour { kDrip, kFlood, kEcho, kEmpty, kJunk, kOtherPort, kOversize };
-
-// A server on 127.0.0.1 that waits for one question and answers it the way it was told, a
-// bounded number of times, until it is stopped.
-class CFakeServer {
-public:
-    explicit CFakeServer(Behaviour behaviour)
-        : m_hSocket(BoundSocket(m_nPort)), m_thread([this, behaviour] { Serve(behaviour); }) {}
-    ~CFakeServer() {
-        m_bStop = true;
-        m_thread.join();
-        CloseSocket(m_hSocket);
-    }
-    int Port() const { return m_nPort; }
-
-private:
-    void Serve(Behaviour behaviour) {
-        if (!Readable(m_hSocket, 20s)) {
-            return;
-        }
-        std::string question(2048, '\0');
-        sockaddr_in peer{};
-        socklen_t size = sizeof peer;
-        const auto received =
-            recvfrom(m_hSocket, question.data(), static_cast<int>(question.size()), 0,
-                     reinterpret_cast<sockaddr*>(&peer), &size);
-        question.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
-        const auto send = [&](Socket from, std::string_view packet) {
-            sendto(from, packet.data(), static_cast<int>(packet.size()), 0,
-                   reinterpret_cast<const sockaddr*>(&peer), size);
-        };
-        switch (behaviour) {
-            case Behaviour::kDrip:
-                for (int sent = 0; sent < 200 && !m_bStop; ++sent) {
-                    send(m_hSocket, Answer(20));
-                    std::this_thread::sleep_for(250ms);
-                }
-                break;
-            case Behaviour::kFlood:
-                for (int sent = 0; sent < 100000 && !m_bStop; ++sent) {
-                    send(m_hSocket, Answer(1400));
-                }
-                break;
-            case Behaviour::kEcho:
-                send(m_hSocket, question);
-                break;
-            case Behaviour::kEmpty:
-                send(m_hSocket, "");
-                break;
-            case Behaviour::kJunk:
-                send(m_hSocket, "\xff\xff\xff\xffjunk\n");
-                send(m_hSocket, "print\nno marker\n");
-                break;
-            case Behaviour::kOtherPort: {
-                int otherPort = 0;
-                const Socket other = BoundSocket(otherPort);
-                send(other, Answer(100));
-                CloseSocket(other);
-                break;
-            }
-            case Behaviour::kOversize:
-                send(m_hSocket, Answer(9000));
-                break;
-        }
-    }
-
-    int m_nPort = 0;
-    Socket m_hSocket;
-    std::atomic<bool> m_bStop = false;
-    std::thread m_thread;
-};
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-    int port = 0;
-    CloseSocket(BoundSocket(port));
-    return port;
-}
+using namespace fake_server;
 
 TEST(UdpExchangeTest, ABrokenOrHostileServerNeitherHangsNorFloodsTheExchange) {
     struct Row {
