@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/version_fetcher.h"
 
+#ifdef CFGWRIGHT_HTTP_BUILT_IN
+
+// The HTTP client linked into the program.
+extern "C" CVersionFetcher* CfgwrightCreateVersionFetcher(long long timeoutMs);
+
+std::unique_ptr<CVersionFetcher> CVersionFetcher::Create(std::chrono::milliseconds timeout,
+                                                         QString&) {
+    return std::unique_ptr<CVersionFetcher>(CfgwrightCreateVersionFetcher(timeout.count()));
+}
+
+#else
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -35,3 +47,5 @@ std::unique_ptr<CVersionFetcher> CVersionFetcher::Create(std::chrono::millisecon
     }
     return std::unique_ptr<CVersionFetcher>(create(timeout.count()));
 }
+
+#endif

@@ -6,6 +6,7 @@
 //
 // The HTTP client lives in a module of its own (cfgwright_http), loaded the first time a
 // version check runs: the network libraries it needs would otherwise load with every start.
+// Where Qt is linked in statically (Windows), it is part of the program.
 #pragma once
 
 #include <QByteArray>
