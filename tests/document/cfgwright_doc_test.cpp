@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <functional>
 
+#include "store/server_command.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The game executable below the game directory, as the run command names it.
+const std::string kSlashExe = std::string(1, kNativeSeparator) + "quake2";
 
 constexpr const char* kDefaults =
     "[General]\nhostname \"Skarrow DM\"\ntimelimit 20\nfraglimit 20\ndedicated 0\n"
@@ -83,7 +87,7 @@ protected:
 TEST_F(DocTest, SaveAsWritesTheFileAndNamesTheDocumentAfterIt) {
     m_view.Edit(35);
     SaveAs("server.cfg");
-    const std::string text = ReadFile(Cfg("server.cfg"));
+    const std::string text = ReadTextFile(Cfg("server.cfg"));
     EXPECT_NE(text.find("\nset timelimit 35\n"), std::string::npos);
     EXPECT_NE(text.find("// John Doe's Server\n"), std::string::npos);
     EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
@@ -102,7 +106,7 @@ TEST_F(DocTest, SaveAsWritesTheFileAndNamesTheDocumentAfterIt) {
 TEST_F(DocTest, SaveUsesTheHeaderFromTheProfile) {
     m_platform.profile["Settings/Header"] = "Clan Arena";
     SaveAs("server.cfg");
-    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("\n// Clan Arena\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("server.cfg")).find("\n// Clan Arena\n"), std::string::npos);
 }
 
 TEST_F(DocTest, SaveOfANewDocumentAsksForANameAndCancellingChangesNothing) {
@@ -122,7 +126,7 @@ TEST_F(DocTest, SaveGoesToTheOpenedFileWhateverTheCurrentDirectory) {
     m_platform.ChangeDirectory(m_directories.GameDirectory);
     m_view.Edit(45);
     ASSERT_TRUE(m_doc.WriteConfigFile());
-    EXPECT_NE(ReadFile(Cfg("ffa.cfg")).find("set timelimit 45"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("ffa.cfg")).find("set timelimit 45"), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::path(m_directories.GameDirectory) / "ffa.cfg"));
 }
 
@@ -196,11 +200,11 @@ TEST_F(DocTest, AFileChangedOnDiskIsNotOverwrittenWithoutAWord) {
 // The page that refused a value has told the user and holds the focus; nothing else is said.
 TEST_F(DocTest, ASaveThatAPageRefusesWritesNothing) {
     SaveAs("server.cfg");
-    const std::string before = ReadFile(Cfg("server.cfg"));
+    const std::string before = ReadTextFile(Cfg("server.cfg"));
     m_view.Edit(55);
     m_view.refuseCommit = true;
     EXPECT_FALSE(m_doc.WriteConfigFile());
-    EXPECT_EQ(ReadFile(Cfg("server.cfg")), before);
+    EXPECT_EQ(ReadTextFile(Cfg("server.cfg")), before);
     EXPECT_TRUE(m_doc.IsModified());
 
     m_platform.AnswerFileDialog(m_dir / "new.cfg");
@@ -239,7 +243,7 @@ TEST_F(DocTest, NewAnsweredYesSavesFirstAndStopsWhenTheSaveDoesNotHappen) {
     m_platform.ExpectMessage("Save changes to Untitled?", Mb::YesNo, Id::Yes);
     m_platform.AnswerFileDialog(m_dir / "kept.cfg");
     m_doc.OnFileNew();
-    EXPECT_NE(ReadFile(Cfg("kept.cfg")).find("set timelimit 33"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("kept.cfg")).find("set timelimit 33"), std::string::npos);
     EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20);
     EXPECT_EQ(m_doc.GetTitle(), "Untitled");
 }
@@ -289,7 +293,7 @@ TEST_F(DocTest, NoValuePassesFromOneOpenedFileIntoTheNext) {
         EXPECT_EQ(password, "none") << w.way;
         EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 40) << w.way;
         ASSERT_TRUE(m_doc.WriteConfigFile()) << w.way;
-        const std::string saved = ReadFile(Cfg("b.cfg"));
+        const std::string saved = ReadTextFile(Cfg("b.cfg"));
         EXPECT_EQ(saved.find("secret"), std::string::npos) << w.way;
         EXPECT_NE(saved.find("set timelimit 40"), std::string::npos) << w.way;
     }
@@ -313,19 +317,20 @@ TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {
                   "Configuration). Values may come from maps.cfg, which isn't in the mod's folder "
                   "or baseq2.");
         ASSERT_TRUE(m_doc.WriteConfigFile());
-        const std::string saved = ReadFile(Cfg("hand.cfg"));
+        const std::string saved = ReadTextFile(Cfg("hand.cfg"));
         // The timelimit that ran after the exec stays after it.
         EXPECT_NE(saved.find("\nset allow_download 1\nexec maps.cfg\n\n// General\n"
                              "set timelimit 99999\nsetmaster "),
                   std::string::npos)
             << saved;
-        EXPECT_EQ(WithoutDate(m_doc.ScriptText(m_doc.Table())), WithoutDate(saved))
+        EXPECT_EQ(WithoutDate(m_doc.ScriptText(m_doc.Table())),
+                  WithoutDate(ReadFile(Cfg("hand.cfg"))))
             << "the script shown is the one saved";
 
         drop(m_doc, m_platform);
         EXPECT_TRUE(m_doc.KeptLines().empty());
         SaveAs("fresh.cfg");
-        EXPECT_EQ(ReadFile(Cfg("fresh.cfg")).find("Other commands"), std::string::npos);
+        EXPECT_EQ(ReadTextFile(Cfg("fresh.cfg")).find("Other commands"), std::string::npos);
     }
 }
 
@@ -349,7 +354,7 @@ TEST_F(DocTest, AConfigThatRunsAnotherFileKeepsItsValuesThere) {
 
     m_view.Edit(45);  // the timelimit, stored by the save's commit
     ASSERT_TRUE(m_doc.WriteConfigFile());
-    const std::string saved = ReadFile(mod / "server.cfg");
+    const std::string saved = ReadTextFile(mod / "server.cfg");
     EXPECT_EQ(saved.find("secret"), std::string::npos) << saved;
     EXPECT_GT(saved.find("\nset timelimit 45\n"), saved.find("\nexec gone.cfg\n")) << saved;
     // The saved file is read anew: the value is the config's own now.
@@ -415,7 +420,7 @@ TEST_F(DocTest, ResetToDefaultsKeepsTheNameAndAskedFirst) {
     EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
     EXPECT_EQ(m_view.hints.back(), HINT_RELOAD);
     ASSERT_TRUE(m_doc.WriteConfigFile());
-    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 20"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("server.cfg")).find("set timelimit 20"), std::string::npos);
 }
 
 TEST_F(DocTest, AMissingDefaultsFileOnNewOrResetKeepsTheTable) {
@@ -466,7 +471,7 @@ TEST_F(DocTest, ClosingWithChangesSavesToTheDocumentsPath) {
     m_platform.ExpectMessage("Save changes to " + Cfg("server.cfg") + "?", Mb::YesNoCancel,
                              Id::Yes);
     EXPECT_TRUE(m_doc.SaveModified());
-    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 41"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("server.cfg")).find("set timelimit 41"), std::string::npos);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(m_doc.SaveModified()) << "nothing left to ask";
 
@@ -512,17 +517,17 @@ TEST_F(DocTest, RunOnANewDocumentSavesFirstThenConfirmsAndStarts) {
     m_platform.ExpectMessage("Operation requires saving to file\n first. Save to file?",
                              Mb::YesNo | Mb::IconExclamation, Id::Yes);
     m_platform.AnswerFileDialog(m_dir / "server.cfg");
-    m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" + game +
-                                 "/quake2 +set game skarrow +set basedir \"" + game +
+    m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" + game + kSlashExe +
+                                 " +set game skarrow +set basedir \"" + game +
                                  "\" +set dedicated 1 +exec server.cfg",
                              Mb::YesNo | Mb::IconQuestion, Id::Yes);
     m_doc.RunServer();
     ASSERT_EQ(m_platform.processes.size(), 1u);
-    EXPECT_EQ(m_platform.processes[0].program, game + "/quake2");
+    EXPECT_EQ(m_platform.processes[0].program, game + kSlashExe);
     EXPECT_EQ(m_platform.processes[0].arguments, ServerArguments(game, true, "server.cfg"));
     EXPECT_EQ(m_platform.processes[0].workingDirectory, game);
     EXPECT_EQ(m_platform.currentDirectory, game);
-    EXPECT_NE(ReadFile(Cfg("server.cfg")).find("set timelimit 25"), std::string::npos);
+    EXPECT_NE(ReadTextFile(Cfg("server.cfg")).find("set timelimit 25"), std::string::npos);
 }
 
 TEST_F(DocTest, RunEndsQuietlyWhenNoFileIsChosen) {
@@ -556,15 +561,15 @@ TEST_F(DocTest, RunWithUnsavedChangesAsksAccordingToTheAnswer) {
         }
         if (c.confirmed) {
             m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
-                                         m_directories.GameDirectory +
-                                         "/quake2 +set game skarrow +set basedir \"" +
+                                         m_directories.GameDirectory + kSlashExe +
+                                         " +set game skarrow +set basedir \"" +
                                          m_directories.GameDirectory + "\" +exec server.cfg",
                                      Mb::YesNo | Mb::IconQuestion, Id::No);
         }
         m_doc.RunServer();
         EXPECT_EQ(
-            ReadFile(Cfg("server.cfg")).find("set timelimit " + std::to_string(60 + c.answer)) !=
-                std::string::npos,
+            ReadTextFile(Cfg("server.cfg"))
+                    .find("set timelimit " + std::to_string(60 + c.answer)) != std::string::npos,
             c.saved)
             << "answer " << c.answer;
         EXPECT_EQ(m_platform.currentDirectory, m_dir.Path().string()) << "No leaves it alone";
@@ -600,8 +605,8 @@ TEST_F(DocTest, RunOfAFileThatIsNotOnDiskOffersToSaveItFirst) {
     m_doc.LoadLastEdited(Cfg("SinglePlayer.cfg"));
     m_platform.ExpectMessage("Save changes to SinglePlayer.cfg?", Mb::YesNoCancel, Id::Yes);
     m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
-                                 m_directories.GameDirectory +
-                                 "/quake2 +set game skarrow +set basedir \"" +
+                                 m_directories.GameDirectory + kSlashExe +
+                                 " +set game skarrow +set basedir \"" +
                                  m_directories.GameDirectory + "\" +exec SinglePlayer.cfg",
                              Mb::YesNo | Mb::IconQuestion, Id::No);
     m_doc.RunServer();
@@ -612,12 +617,13 @@ TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
     SaveAs("server.cfg");
     m_platform.processesStart = false;
     m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
-                                 m_directories.GameDirectory +
-                                 "/quake2 +set game skarrow +set basedir \"" +
+                                 m_directories.GameDirectory + kSlashExe +
+                                 " +set game skarrow +set basedir \"" +
                                  m_directories.GameDirectory + "\" +exec server.cfg",
                              Mb::YesNo | Mb::IconQuestion, Id::Yes);
     m_platform.ExpectMessage("Couldn't start the game server:\n" + m_directories.GameDirectory +
-                                 "/quake2\n\nCheck the Quake2 directory in Configuration > "
+                                 kSlashExe +
+                                 "\n\nCheck the Quake2 directory in Configuration > "
                                  "Settings.",
                              Mb::Ok | Mb::IconStop, Id::Ok);
     m_doc.RunServer();
