@@ -74,7 +74,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION admin)
-if(CFGWRIGHT_GUI)
+if(CFGWRIGHT_GUI AND NOT WIN32)
     # The package's dependencies, found when cpack runs (see the file for why not by CPack).
     file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CPackDebianDepends.cmake
          INPUT ${PROJECT_SOURCE_DIR}/cmake/CPackDebianDepends.cmake.in)

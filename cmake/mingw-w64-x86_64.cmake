@@ -12,6 +12,14 @@ set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# The static Qt for Windows that scripts/build-windows-qt.sh builds, for the desktop program;
+# its tools (moc, rcc, uic) are the host's, in QT_HOST_PATH.
+if(CFGWRIGHT_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${CFGWRIGHT_WINDOWS_QT})
+    set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, whose tools build for Windows")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH
+        "The CMake packages of the host's Qt")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
