@@ -18,6 +18,7 @@
 #include "app/version_fetcher.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
+#include "store/file_names.h"
 
 // The icons and help texts live in the application library; whoever starts the application
 // gets them. (The resource macro can't stand inside a namespace.)
@@ -102,7 +103,7 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
         m_nExitCode = 1;
         return false;
     }
-    m_directories.StartupDirectory = startup.string();
+    m_directories.StartupDirectory = PathToUtf8(startup);
 
     m_directories.GameExecutable = ReadGameExecutable(m_platform);
     const std::string gameDirectory = ReadProfileText(m_platform, kProfileQuake2Dir);
@@ -116,8 +117,8 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     }
     m_platform.ChangeDirectory(m_directories.StartupDirectory);
 
-    const std::filesystem::path defaultsFile =
-        FindDefaultsFile(startup, QCoreApplication::applicationDirPath().toStdString());
+    const std::filesystem::path defaultsFile = FindDefaultsFile(
+        startup, PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()));
     m_pDoc = std::make_unique<CCfgwrightDoc>(m_platform, m_directories, defaultsFile);
     const LoadResult loaded = m_pDoc->LoadDefaults();
     if (loaded != LoadResult::kOk) {

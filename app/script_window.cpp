@@ -18,6 +18,7 @@
 #include "document/line_diff.h"
 #include "pages/latin1.h"
 #include "store/config_file.h"
+#include "store/file_names.h"
 #include "store/text_lines.h"
 
 namespace {
@@ -71,7 +72,8 @@ void ShowText(QPlainTextEdit* edit, QString& shown, const QString& text) {
 }
 
 QString ChangesText(const std::string& path, const std::string& script) {
-    const std::optional<std::string> onDisk = path.empty() ? std::nullopt : ReadWholeFile(path);
+    const std::optional<std::string> onDisk =
+        path.empty() ? std::nullopt : ReadWholeFile(PathFromUtf8(path));
     if (!onDisk) {
         return path.empty() ? QObject::tr("The script has not been saved to a file yet.")
                             : QObject::tr("There is no file to compare with at\n%1")

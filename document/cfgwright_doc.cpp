@@ -24,7 +24,7 @@ const std::vector<FileFilter> kConfigFilters = {{"Config Files (*.cfg)", "*.cfg"
                                                 {"All Files (*.*)", "*.*"}};
 
 std::string BareName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+    return PathToUtf8(PathFromUtf8(path).filename());
 }
 
 std::string RecentKey(int index) {
@@ -180,14 +180,14 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
     }
     SettingsTable defaults = table;
     ConfigReading reading;
-    if (ReadConfigFile(path, table, &reading, GameFiles()) != 0) {
+    if (ReadConfigFile(PathFromUtf8(path), table, &reading, GameFiles()) != 0) {
         return OpenResult::kCannotRead;
     }
     m_defaults = std::move(defaults);
     m_table = std::move(table);
     TakeReading(std::move(reading));
     m_diskPath = path;
-    m_diskText = ReadWholeFile(path);
+    m_diskText = ReadWholeFile(PathFromUtf8(path));
     return OpenResult::kOpened;
 }
 
@@ -215,13 +215,13 @@ std::string CCfgwrightDoc::OriginText(std::string_view name) const {
 
 bool CCfgwrightDoc::ChangedOnDisk() const {
     return !m_strCfgFile.empty() && m_diskPath == m_strCfgFile &&
-           ReadWholeFile(m_strCfgFile) != m_diskText;
+           ReadWholeFile(PathFromUtf8(m_strCfgFile)) != m_diskText;
 }
 
 void CCfgwrightDoc::KeepMine() {
     if (!m_strCfgFile.empty()) {
         m_diskPath = m_strCfgFile;
-        m_diskText = ReadWholeFile(m_strCfgFile);
+        m_diskText = ReadWholeFile(PathFromUtf8(m_strCfgFile));
     }
 }
 
@@ -443,7 +443,7 @@ bool CCfgwrightDoc::WriteConfigFile() {
         return false;
     }
     const std::string script = ScriptText(m_table);
-    if (WriteFileAtomically(m_strCfgFile, script) != WriteResult::kOk) {
+    if (WriteFileAtomically(PathFromUtf8(m_strCfgFile), script) != WriteResult::kOk) {
         m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
         return false;
     }
@@ -503,7 +503,7 @@ void CCfgwrightDoc::RunServer() {
     // A file that is not on disk (the last edited one went missing, say) is as unsaved as a
     // changed one: the server would find nothing to execute.
     std::error_code error;
-    if (m_bModified || !std::filesystem::exists(m_strCfgFile, error)) {
+    if (m_bModified || !std::filesystem::exists(PathFromUtf8(m_strCfgFile), error)) {
         switch (m_platform.ShowMessage("Save changes to " + GetTitle() + "?", Mb::YesNoCancel)) {
             case Id::Cancel:
                 return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "store/file_names.h"
 #include "store/server_command.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
@@ -158,6 +159,24 @@ TEST_F(DocTest, FailedSavesKeepTheOldFileAndTheModifiedFlag) {
         // The name is taken even so, and the next Save tries it again.
         EXPECT_EQ(m_doc.GetTitle(), file.filename().string());
     }
+}
+
+// The document's file names are UTF-8; Windows keeps them in UTF-16, which the ANSI code page
+// that a path's narrow string uses there can't hold.
+TEST_F(DocTest, AFileNamedWithAnyCharactersOpensAndSaves) {
+    const fs::path folder = m_dir.Path() / PathFromUtf8("Σέρβερ ünï");
+    fs::create_directory(folder);
+    const fs::path file = folder / PathFromUtf8("κάρτα.cfg");
+    WriteFile(file, "set timelimit 30\n");
+    const std::string path = PathToUtf8(file);
+    ASSERT_TRUE(m_doc.OpenDocumentFile(path));
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30);
+    EXPECT_EQ(m_doc.GetTitle(), "κάρτα.cfg");
+    EXPECT_FALSE(m_doc.ChangedOnDisk());
+    m_view.Edit(44);
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_NE(ReadTextFile(file).find("set timelimit 44\n"), std::string::npos);
+    EXPECT_FALSE(m_doc.ChangedOnDisk());
 }
 
 // Another program changes, replaces or deletes the open file: Save asks before it overwrites
