@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -134,7 +135,9 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     }
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     if (!file.isEmpty()) {
-        m_pDoc->OpenDocumentFile(QFileInfo(file).absoluteFilePath().toStdString());
+        // A file name in the platform's own form, as the file dialogs give it.
+        m_pDoc->OpenDocumentFile(
+            QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString());
     }
     m_pMainFrame->show();
     return true;

@@ -370,7 +370,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     if (m_doc.SaveModified()) {
-        m_doc.OpenDocumentFile(file.toStdString());
+        // A file name in the platform's own form, as the file dialogs give it.
+        m_doc.OpenDocumentFile(QDir::toNativeSeparators(file).toStdString());
     }
 }
 
