@@ -61,12 +61,13 @@
 #include "pages/property_sheet.h"
 #include "settings/setting_help.h"
 #include "store/config_file.h"
+#include "store/server_command.h"
 #include "support/accessibility.h"
 #include "support/modal_script.h"
 #include "support/pdf_text.h"
-#include "support/program_run.h"
 #include "support/scripted_qt_platform.h"
 #include "support/temp_dir.h"
+#include "support/test_profile.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() : m_startup(m_root / "start"), m_game(m_root / "quake2") {
-        fs::remove_all(ProfileFolder());
+        ClearProfile();
         fs::create_directories(m_startup);
         fs::create_directories(m_game / "skarrow");
         fs::copy_file(CFGWRIGHT_SHIPPED_DEFAULTS, m_startup / "skarrow.ini");
@@ -96,13 +97,8 @@ protected:
     ~MainWindowTest() override {
         m_app.reset();
         fs::current_path(m_previousDirectory);
-        fs::remove_all(ProfileFolder());
+        ClearProfile();
     }
-
-    static fs::path ProfileFolder() {
-        return fs::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
-    }
-    static std::string Profile() { return ReadFile(ProfileFolder() / "Cfgwright.conf"); }
 
     void ConfigureGame(int autoload = 0) {
         m_platform.WriteProfileString(kSettingsSection, "Quake2Dir", m_game.string());
@@ -163,16 +159,16 @@ TEST_F(MainWindowTest, AnEditTravelsThroughSaveIntoTheFileAndTheServersCommandLi
     QTest::keyClicks(timelimit, "45");
     EXPECT_TRUE(frame->isWindowModified());
     QTest::keyClick(timelimit, Qt::Key_S, Qt::ControlModifier);
-    const std::vector<std::string> lines = Lines(ReadFile(config));
+    const std::vector<std::string> lines = Lines(ReadTextFile(config));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set timelimit 45"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set hostname \"Old Name\""), lines.end());
     EXPECT_FALSE(frame->isWindowModified());
 
     const std::string game = m_game.string();
-    m_platform.script.ExpectMessage("Run Quake2 with the following command?\n\n" + game +
-                                        "/quake2 +set game skarrow +set basedir \"" + game +
-                                        "\" +exec ffa.cfg",
-                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_platform.script.ExpectMessage(
+        "Run Quake2 with the following command?\n\n" + game + kNativeSeparator +
+            "quake2 +set game skarrow +set basedir \"" + game + "\" +exec ffa.cfg",
+        Mb::YesNo | Mb::IconQuestion, Id::Yes);
     frame->Action(ID_RUN_QUAKE2)->trigger();
     EXPECT_EQ(Lines(WaitForGameLog()),
               (std::vector<std::string>{game, "+set", "game", "skarrow", "+set", "basedir", game,
@@ -205,7 +201,7 @@ TEST_F(MainWindowTest, ASaveStopsAtAValueThePageRefuses) {
 
     QTest::keyClicks(maxclients, "32");  // the refused text is selected
     frame->Action(ID_FILE_SAVE)->trigger();
-    const std::vector<std::string> lines = Lines(ReadFile(config));
+    const std::vector<std::string> lines = Lines(ReadTextFile(config));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set maxclients 32"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "set timelimit 45"), lines.end());
     EXPECT_FALSE(frame->isWindowModified());
@@ -372,13 +368,8 @@ TEST_F(MainWindowTest, AFileChangedOnDiskShowsABarAndADroppedFileOpens) {
     EXPECT_FALSE(bar->isVisible());
 
     // Another program writes a temporary file and renames it over the config, as editors do.
-    ASSERT_EQ(
-        RunProgram(
-            "sh",
-            {"-c", "printf 'set timelimit 40\\n' > watched.tmp && mv watched.tmp watched.cfg"},
-            m_root.Path())
-            .status,
-        0);
+    WriteFile(m_root / "watched.tmp", "set timelimit 40\n");
+    fs::rename(m_root / "watched.tmp", config);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
     EXPECT_EQ(bar->Text()->text(), "watched.cfg was changed by another program.");
     EXPECT_FALSE(bar->DifferencesButton()->isVisible());
@@ -390,16 +381,14 @@ TEST_F(MainWindowTest, AFileChangedOnDiskShowsABarAndADroppedFileOpens) {
     auto* timelimit = Control<QLineEdit>(frame, "timelimit");
     timelimit->selectAll();
     QTest::keyClicks(timelimit, "45");
-    ASSERT_EQ(RunProgram("sh", {"-c", "printf 'set timelimit 50\\n' > watched.cfg"}, m_root.Path())
-                  .status,
-              0);
+    WriteFile(config, "set timelimit 50\n");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return bar->isVisible() && bar->Text()->text().contains("unsaved edits"); }, 5000));
     EXPECT_TRUE(bar->DifferencesButton()->isVisible());
     bar->KeepMineButton()->click();
     EXPECT_FALSE(bar->isVisible());
     frame->Action(ID_FILE_SAVE)->trigger();
-    EXPECT_NE(ReadFile(config).find("set timelimit 45"), std::string::npos);
+    EXPECT_NE(ReadTextFile(config).find("set timelimit 45"), std::string::npos);
 
     const fs::path dropped = m_root / "dropped.cfg";
     WriteFile(dropped, "set timelimit 25\n");
@@ -486,7 +475,7 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
                 changes->toPlainText().contains("  set maxclients 24\n"));
 
     frame->Action(ID_FILE_SAVE)->trigger();
-    const std::string saved = ReadFile(config);
+    const std::string saved = ReadTextFile(config);
     const std::vector<std::string> savedLines = Lines(saved);
     const std::vector<std::string> shownLines = Lines(script->toPlainText().toStdString());
     ASSERT_EQ(savedLines.size(), shownLines.size());
@@ -560,7 +549,7 @@ TEST_F(MainWindowTest, EachValueTellsWhereTheConfigSetItAndTheScriptWindowListsI
     hostname->selectAll();
     QTest::keyClicks(hostname, "Forest");
     frame->Action(ID_FILE_SAVE)->trigger();
-    const std::vector<std::string> saved = Lines(ReadFile(config));
+    const std::vector<std::string> saved = Lines(ReadTextFile(config));
     const auto line = std::find(saved.begin(), saved.end(), "set hostname \"Forest\"");
     ASSERT_NE(line, saved.end());
     EXPECT_TRUE(hostname->toolTip().endsWith(
@@ -633,7 +622,7 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
     EXPECT_FALSE(timelimitLabel->font().bold());
     EXPECT_TRUE(sheet->tabIcon(0).isNull());
-    EXPECT_NE(Profile().find("HighlightChanged=0"), std::string::npos);
+    EXPECT_NE(ProfileText().find("HighlightChanged=0"), std::string::npos);
     frame->Action(ID_VIEW_HIGHLIGHT_CHANGED)->trigger();
     EXPECT_TRUE(timelimitLabel->font().bold());
 }
@@ -850,7 +839,7 @@ TEST_F(MainWindowTest, AnEditOnEveryTabReachesTheSavedFile) {
     ASSERT_EQ(expected.size(), pages.size());
     QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(frame->isWindowModified());
-    const std::vector<std::string> lines = Lines(ReadFile(config));
+    const std::vector<std::string> lines = Lines(ReadTextFile(config));
     for (const std::string& line : expected) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
     }
@@ -930,17 +919,18 @@ TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     frame->Action(ID_FILE_OPEN)->trigger();
     EXPECT_EQ(timelimit->text(), "31");
     EXPECT_EQ(frame->windowTitle(), "tl.cfg[*] - Cfgwright");
-    EXPECT_NE(Profile().find("LastEdited=" + tl.string()), std::string::npos) << Profile();
+    EXPECT_NE(ProfileText().find("LastEdited=" + tl.string()), std::string::npos) << ProfileText();
 
     // Save As writes the new file and puts it first on the recent-file list.
     const fs::path copy = m_root / "copy.cfg";
     m_platform.script.AnswerFileDialog(copy);
     frame->Action(ID_FILE_SAVE_AS)->trigger();
-    EXPECT_NE(ReadFile(copy).find("\nset timelimit 31\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(copy).find("\nset timelimit 31\n"), std::string::npos);
     EXPECT_EQ(m_app->Document()->RecentFiles(),
               (std::vector<std::string>{copy.string(), tl.string()}));
-    EXPECT_NE(Profile().find("[Recent%20File%20List]\nFile1=" + copy.string()), std::string::npos)
-        << Profile();
+    EXPECT_NE(ProfileText().find("[Recent%20File%20List]\nFile1=" + copy.string()),
+              std::string::npos)
+        << ProfileText();
 
     // Reset to Defaults asks, then shows the defaults and keeps the name.
     m_platform.script.ExpectMessage("Scrap current settings and revert\nto defaults?",
@@ -958,7 +948,7 @@ TEST_F(MainWindowTest, FileCommandsFromTheMenusKeepTheirStateInTheProfile) {
     EXPECT_EQ(timelimit->text(), "20");
     EXPECT_EQ(frame->windowTitle(), "Untitled[*] - Cfgwright");
     EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_NE(ReadFile(copy).find("\nset timelimit 31\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(copy).find("\nset timelimit 31\n"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, FirstStartWarnsAndTheSettingsDialogFillsTheProfile) {
@@ -974,14 +964,15 @@ TEST_F(MainWindowTest, FirstStartWarnsAndTheSettingsDialogFillsTheProfile) {
     }});
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    const std::string profile = Profile();
+    const std::string profile = ProfileText();
     for (const char* key : {"Quake2Dir=", "UpdateURL=", "NoResize=0", "Autoload=1", "Header="}) {
         EXPECT_NE(profile.find(key), std::string::npos) << key << " missing from\n" << profile;
     }
-    EXPECT_EQ(m_app->Directories().ModDirectory, game + "/skarrow/");
+    const std::string mod = game + kNativeSeparator + "skarrow" + kNativeSeparator;
+    EXPECT_EQ(m_app->Directories().ModDirectory, mod);
     // The auto-load took the default last edited file, which does not exist yet.
     EXPECT_EQ(m_app->Document()->GetTitle(), "SinglePlayer.cfg");
-    EXPECT_EQ(m_app->Document()->CfgFile(), game + "/skarrow/SinglePlayer.cfg");
+    EXPECT_EQ(m_app->Document()->CfgFile(), mod + "SinglePlayer.cfg");
 }
 
 TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
@@ -1046,6 +1037,9 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
 
 // Print Setup's choices hold for the print and the preview after it; both show every page of
 // the listing of the document's table.
+#ifndef _WIN32
+// Windows shows its own print dialogs, which no modal script reaches, and the printed listing is
+// read back with poppler's pdftotext.
 TEST_F(MainWindowTest, PrintAndPreviewKeepWhatPrintSetupChose) {
     ConfigureGame();
     const fs::path config = m_root / "ffa.cfg";
@@ -1114,6 +1108,7 @@ TEST_F(MainWindowTest, PrintAndPreviewKeepWhatPrintSetupChose) {
     }});
     frame->Action(ID_FILE_PRINT_PREVIEW)->trigger();
 }
+#endif
 
 TEST_F(MainWindowTest, ViewToolbarFollowsTheToolbarHiddenFromItsContextMenu) {
     ConfigureGame();
@@ -1196,7 +1191,9 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
     EXPECT_EQ(m_app->Document()->GetTitle(), "Untitled");
     m_app.reset();
 
-    // A damaged profile: the user is told where it is, and the program goes on.
+#ifndef _WIN32
+    // A damaged profile: the user is told where it is, and the program goes on. (The registry
+    // on Windows holds no text to damage.)
     fs::create_directories(ProfileFolder());
     WriteFile(ProfileFolder() / "Cfgwright.conf",
               "[Settings]\nQuake2Dir=" + m_game.string() + "\nAutoload=0\nno equals sign here\n");
@@ -1206,8 +1203,9 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
         Mb::Ok | Mb::IconExclamation, Id::Ok);
     ASSERT_NE(Start(), nullptr);
     m_app.reset();
-    fs::remove_all(ProfileFolder());
+    ClearProfile();
     ConfigureGame();
+#endif
 
     // No defaults file: the program ends with status 1.
     fs::remove(m_startup / "skarrow.ini");

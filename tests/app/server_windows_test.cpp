@@ -24,6 +24,7 @@
 #include "platform/profile_keys.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
+#include "support/test_profile.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ constexpr const char* kPassword = "open sesame";
 class ServerWindowsTest : public ::testing::Test {
 protected:
     ServerWindowsTest() : m_startup(m_root / "start") {
-        fs::remove_all(ProfileFolder());
+        ClearProfile();
         fs::create_directories(m_startup);
         fs::create_directories(m_root / "quake2" / "skarrow");
         fs::copy_file(CFGWRIGHT_SHIPPED_DEFAULTS, m_startup / "skarrow.ini");
@@ -45,11 +46,7 @@ protected:
     ~ServerWindowsTest() override {
         m_app.reset();
         fs::current_path(m_previousDirectory);
-        fs::remove_all(ProfileFolder());
-    }
-
-    static fs::path ProfileFolder() {
-        return fs::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
+        ClearProfile();
     }
 
     // The program with a config whose rcon_password is the server's, connected through the

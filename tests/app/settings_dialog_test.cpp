@@ -20,6 +20,7 @@
 #include "support/accessibility.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
+#include "support/test_profile.h"
 
 namespace {
 
@@ -36,13 +37,8 @@ std::string Text(const CSettingsDialog& dialog, const char* name) {
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::remove_all(Folder()); }
-    void TearDown() override { std::filesystem::remove_all(Folder()); }
-
-    static std::filesystem::path Folder() {
-        return std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
-    }
-    static std::filesystem::path ProfileFile() { return Folder() / "Cfgwright.conf"; }
+    void SetUp() override { ClearProfile(); }
+    void TearDown() override { ClearProfile(); }
 
     QtPlatform platform;
 };
@@ -57,7 +53,7 @@ TEST_F(SettingsDialogTest, FirstStartShowsTheDefaults) {
     EXPECT_FALSE(Control<QCheckBox>(dialog, "noResize")->isEnabled());
     EXPECT_TRUE(Control<QCheckBox>(dialog, "autoload")->isChecked());
     EXPECT_EQ(dialog.m_strQuake2Exe, kDefaultGameExecutable);
-    EXPECT_FALSE(std::filesystem::exists(ProfileFile())) << "reading writes nothing";
+    EXPECT_EQ(ProfileText(), "") << "reading writes nothing";
 }
 
 TEST_F(SettingsDialogTest, FormFollowsTheTemplate) {
@@ -125,7 +121,7 @@ TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) 
     EXPECT_EQ(dialog.m_nNoResize, 0);
 
     ASSERT_EQ(dialog.SaveToProfile(), 1);
-    const std::string content = ReadFile(ProfileFile());
+    const std::string content = ProfileText();
     for (const std::string& line : std::vector<std::string>{
              "[Settings]\n",
              "\nQuake2Dir=/usr/games/quake 2\n",
@@ -167,11 +163,14 @@ TEST_F(SettingsDialogTest, EmptyUpdateUrlShowsAndWritesTheDefault) {
     EXPECT_EQ(platform.GetProfileString(kSettingsSection, "UpdateURL", ""), kDefaultUpdateUrl);
 }
 
+#ifndef _WIN32
 TEST_F(SettingsDialogTest, UnwritableProfileIsReported) {
-    std::filesystem::create_directories(ProfileFile());  // a folder in the file's place
+    // A folder in the file's place.
+    std::filesystem::create_directories(ProfileFolder() / "Cfgwright.conf");
     CSettingsDialog dialog(platform);
     EXPECT_EQ(dialog.SaveToProfile(), 0);
 }
+#endif
 
 TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     ScriptedPlatform platform;
@@ -181,7 +180,10 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     // What the user typed before browsing is kept.
     Control<QLineEdit>(dialog, "header")->setText("typed");
 
-    platform.AnswerFileDialog("/srv/games/Quake 2/q2ded");
+    // The dialog answers in the platform's own form, as the file dialog gives it.
+    const std::string folder = std::string("/srv/games/Quake 2");
+    const std::string chosen = folder + kNativeSeparator + "q2ded";
+    platform.AnswerFileDialog(chosen);
     QTest::mouseClick(Control<QPushButton>(dialog, "quake2DirBrowse"), Qt::LeftButton);
 
     ASSERT_EQ(platform.dialogs.size(), 1U);
@@ -196,20 +198,19 @@ TEST(SettingsDialogBrowseTest, TakesTheChosenExecutablesFolderAndName) {
     EXPECT_EQ(request.selectedFilter, 1U) << "executables here have no .exe";
 #endif
 
-    EXPECT_EQ(Text(dialog, "quake2Dir"), "/srv/games/Quake 2");
+    EXPECT_EQ(Text(dialog, "quake2Dir"), folder);
     EXPECT_EQ(Text(dialog, "header"), "typed");
     EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
 
     // Cancelled: nothing changes.
     platform.AnswerFileDialog(std::nullopt);
     QTest::mouseClick(Control<QPushButton>(dialog, "quake2DirBrowse"), Qt::LeftButton);
-    EXPECT_EQ(Text(dialog, "quake2Dir"), "/srv/games/Quake 2");
+    EXPECT_EQ(Text(dialog, "quake2Dir"), folder);
     EXPECT_EQ(dialog.m_strQuake2Exe, "q2ded");
 
     dialog.accept();
     ASSERT_EQ(dialog.SaveToProfile(), 1);
-    EXPECT_EQ(platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Dir")],
-              "/srv/games/Quake 2");
+    EXPECT_EQ(platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Dir")], folder);
     EXPECT_EQ(platform.profile[ScriptedPlatform::Key(kSettingsSection, "Quake2Exe")], "q2ded");
 }
 

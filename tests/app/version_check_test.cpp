@@ -26,6 +26,7 @@
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 #include "support/temp_dir.h"
+#include "support/test_profile.h"
 
 namespace fs = std::filesystem;
 using FetchResult = CVersionCheckDialog::FetchResult;
@@ -224,7 +225,7 @@ TEST(VersionCheckDialogTest, FormFollowsTheTemplate) {
 class VersionCheckWindowTest : public ::testing::Test {
 protected:
     VersionCheckWindowTest() {
-        fs::remove_all(ProfileFolder());
+        ClearProfile();
         fs::copy_file(CFGWRIGHT_SHIPPED_DEFAULTS, m_root / "skarrow.ini");
         m_previousDirectory = fs::current_path();
         fs::current_path(m_root.Path());
@@ -237,10 +238,7 @@ protected:
     }
     ~VersionCheckWindowTest() override {
         fs::current_path(m_previousDirectory);
-        fs::remove_all(ProfileFolder());
-    }
-    static fs::path ProfileFolder() {
-        return fs::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
+        ClearProfile();
     }
 
     std::string StatusLine() const { return m_frame->statusBar()->currentMessage().toStdString(); }

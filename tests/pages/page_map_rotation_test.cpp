@@ -44,7 +44,7 @@ protected:
         m_doc.SetPathName(file.string(), false);
         EXPECT_TRUE(m_doc.WriteConfigFile());
         std::vector<std::string> lines;
-        std::istringstream text(ReadFile(file));
+        std::istringstream text(ReadTextFile(file));
         for (std::string line; std::getline(text, line);) {
             lines.push_back(line);
         }

@@ -8,6 +8,13 @@
 
 namespace {
 
+// A file outside the mod's folder, named as the platform names it.
+#ifdef _WIN32
+constexpr const char* kElsewhere = "D:\\q2\\lists\\configs.txt";
+#else
+constexpr const char* kElsewhere = "/srv/q2/lists/configs.txt";
+#endif
+
 constexpr std::string_view kVotingDefaults =
     "[Voting]\n"
     "vote_threshold 40\n"
@@ -172,10 +179,10 @@ TEST_F(VotingPageTest, TheConfigFilesAreBrowsedInTheModDirectoryAndOpenedFromThe
     // A file in the mod folder is kept by its bare name, one elsewhere by its full path.
     m_platform.AnswerFileDialog(mod + "default.cfg");
     Button("vote_config_defaultnameBrowse")->click();
-    m_platform.AnswerFileDialog("/srv/q2/lists/configs.txt");
+    m_platform.AnswerFileDialog(kElsewhere);
     Button("vote_config_listBrowse")->click();
     EXPECT_EQ(Edit("vote_config_defaultname")->text(), "default.cfg");
-    EXPECT_EQ(Edit("vote_config_list")->text(), "/srv/q2/lists/configs.txt");
+    EXPECT_EQ(Edit("vote_config_list")->text(), kElsewhere);
     EXPECT_TRUE(m_doc.IsModified());
     ASSERT_EQ(m_platform.dialogs.size(), 2u);
     for (const FileDialogRequest& request : m_platform.dialogs) {
@@ -190,17 +197,16 @@ TEST_F(VotingPageTest, TheConfigFilesAreBrowsedInTheModDirectoryAndOpenedFromThe
     // A cancelled dialog changes nothing.
     m_platform.AnswerFileDialog(std::nullopt);
     Button("vote_config_listBrowse")->click();
-    EXPECT_EQ(Edit("vote_config_list")->text(), "/srv/q2/lists/configs.txt");
+    EXPECT_EQ(Edit("vote_config_list")->text(), kElsewhere);
 
     // Each Edit button opens its own field's file.
     Button("vote_config_defaultnameEdit")->click();
     Button("vote_config_listEdit")->click();
-    EXPECT_EQ(m_platform.editorFiles,
-              (std::vector<std::string>{mod + "default.cfg", "/srv/q2/lists/configs.txt"}));
+    EXPECT_EQ(m_platform.editorFiles, (std::vector<std::string>{mod + "default.cfg", kElsewhere}));
 
     EXPECT_EQ(m_page.SyncWithDocument(SyncDirection::Store), SyncResult::Done);
     EXPECT_EQ(Value("vote_config_defaultname"), "\"default.cfg\"");
-    EXPECT_EQ(Value("vote_config_list"), "\"/srv/q2/lists/configs.txt\"");
+    EXPECT_EQ(Value("vote_config_list"), std::string("\"") + kElsewhere + "\"");
 }
 
 }  // namespace

@@ -85,12 +85,15 @@ TEST(CurrentDirectoryTest, ChangesAndReportsFailure) {
     EXPECT_FALSE(platform.ChangeDirectory((folder / "missing").string()));
     EXPECT_EQ(platform.CurrentDirectory(), folder.Path().string());
 
-    // A working directory that was removed cannot be read.
+#ifndef _WIN32
+    // A working directory that was removed cannot be read. (Windows removes no folder that a
+    // program works in.)
     const std::filesystem::path removed = folder / "removed";
     std::filesystem::create_directories(removed);
     ASSERT_TRUE(platform.ChangeDirectory(removed.string()));
     std::filesystem::remove(removed);
     EXPECT_EQ(platform.CurrentDirectory(), std::nullopt);
+#endif
 
     QDir::setCurrent(start);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The profile in the user's real QSettings file, under the tests' own XDG_CONFIG_HOME.
+// The profile in the user's real QSettings file, under the tests' own XDG_CONFIG_HOME; on
+// Windows, in the registry (of the tests' Wine prefix).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSettings>
 
 #include <filesystem>
 #include <string>
@@ -14,13 +16,24 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::remove_all(Folder()); }
-    void TearDown() override { std::filesystem::remove_all(Folder()); }
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+
+    static void Clear() {
+#ifdef _WIN32
+        QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Vandreth"), QSettings::NativeFormat)
+            .clear();
+#else
+        std::filesystem::remove_all(Folder());
+#endif
+    }
 
     static std::filesystem::path Folder() {
         return std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
     }
-    static std::filesystem::path File() { return Folder() / "Cfgwright.conf"; }
+    static std::filesystem::path File() {
+        return Folder() / "Cfgwright.conf";
+    }
     static void PutFile(std::string_view content) {
         std::filesystem::create_directories(Folder());
         WriteFile(File(), content);
@@ -29,17 +42,27 @@ protected:
     QtPlatform platform;
 };
 
-TEST_F(ProfileTest, WritesReachTheUsersProfileFile) {
-    EXPECT_EQ(platform.ProfileLocation().toStdString(), File().string());
-
+TEST_F(ProfileTest, WritesReachTheUsersProfile) {
     EXPECT_TRUE(platform.WriteProfileString(kSettingsSection, "Quake2Dir", "/usr/games/quake2"));
     EXPECT_TRUE(platform.WriteProfileInt(kSettingsSection, "Autoload", 0));
     EXPECT_TRUE(platform.WriteProfileString(kRecentFileSection, "File1", "/srv/q2/server.cfg"));
 
+#ifdef _WIN32
+    // HKEY_CURRENT_USER\Software\Vandreth\Cfgwright, a key a section.
+    EXPECT_EQ(platform.ProfileLocation(),
+              QStringLiteral("\\HKEY_CURRENT_USER\\Software\\Vandreth\\Cfgwright"));
+    const QSettings registry(QStringLiteral("HKEY_CURRENT_USER\\Software\\Vandreth\\Cfgwright"),
+                             QSettings::NativeFormat);
+    EXPECT_EQ(registry.value(QStringLiteral("Settings/Quake2Dir")).toString(),
+              QStringLiteral("/usr/games/quake2"));
+    EXPECT_EQ(registry.value(QStringLiteral("Settings/Autoload")).toInt(), 0);
+#else
+    EXPECT_EQ(platform.ProfileLocation().toStdString(), File().string());
     const std::string content = ReadFile(File());
     EXPECT_NE(content.find("[Settings]\n"), std::string::npos) << content;
     EXPECT_NE(content.find("\nQuake2Dir=/usr/games/quake2\n"), std::string::npos) << content;
     EXPECT_NE(content.find("\nAutoload=0\n"), std::string::npos) << content;
+#endif
 
     EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Quake2Dir", ""), "/usr/games/quake2");
     EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Autoload", 1), 0);
@@ -83,6 +106,8 @@ TEST_F(ProfileTest, AbsentValuesGiveTheDefault) {
     EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Height", 500), 500);
 }
 
+#ifndef _WIN32
+// A profile file can be damaged or stand where nothing can write it; the registry can't.
 TEST_F(ProfileTest, DamagedProfileIsReportedEveryTime) {
     EXPECT_TRUE(platform.ProfileReadable()) << "no profile yet";
     PutFile("[Settings]\nQuake2Dir=/usr/games/quake2\n");
@@ -121,5 +146,7 @@ TEST_F(ProfileTest, DamagedProfileIsWrittenAnew) {
     EXPECT_EQ(platform.GetProfileString(kSettingsSection, "Header", ""), "New");
     EXPECT_TRUE(platform.ProfileReadable());
 }
+
+#endif
 
 }  // namespace

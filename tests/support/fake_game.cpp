@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv) {
     const char* logName = std::getenv("CFGWRIGHT_FAKE_GAME_LOG");
-    std::ofstream log(logName != nullptr ? logName : "fake_game.log", std::ios::app);
+    std::ofstream log(logName != nullptr ? logName : "fake_game.log",
+                      std::ios::app | std::ios::binary);
     log << std::filesystem::current_path().string() << '\n';
     for (int i = 1; i < argc; ++i) {
         log << argv[i] << '\n';
