@@ -6,13 +6,16 @@
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 # make windows cross-builds cfgwright-cli.exe and the core's tests for Windows, and the release
-#            archive cfgwright-cli-VERSION-windows-x86_64.zip in its build folder; make test
+#            archive cfgwright-VERSION-windows-x86_64.zip in its build folder; make test
 #            runs those tests under Wine.
+# make windows-desktop adds cfgwright.exe and its tests, with a static Qt for Windows built once
+#            per machine; make windows-desktop-tests runs them all under Wine.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
 FUZZ_DIR     ?= build-fuzz
 WINDOWS_DIR  ?= build-windows
+WINDOWS_DESKTOP_DIR ?= build-windows-desktop
 FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
@@ -22,7 +25,7 @@ GENERATOR    := -G Ninja
 GAME_SERVER  := $(abspath $(BUILD_DIR))/game-server/usr/lib/yamagi-quake2/q2ded
 
 .PHONY: run test deps configure build build-asan build-fuzz game-server unit-tests asan-tests fuzz \
-        windows windows-tests bench format clean
+        windows windows-tests windows-desktop windows-desktop-tests bench format clean
 
 run: deps configure
 	$(CMAKE) --build $(BUILD_DIR) --target cfgwright
@@ -61,6 +64,19 @@ windows: deps
 	    -DCFGWRIGHT_BENCH=OFF
 	$(CMAKE) --build $(WINDOWS_DIR)
 
+# The desktop program too, with a static Qt for Windows that scripts/build-windows-qt.sh builds
+# once per machine into a cache folder outside the clone (about half an hour on two cores).
+windows-desktop: deps
+	qt=$$(bash scripts/build-windows-qt.sh) && \
+	$(CMAKE) -S . -B $(WINDOWS_DESKTOP_DIR) $(GENERATOR) \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_BENCH=OFF -DCFGWRIGHT_WINDOWS_QT="$$qt"
+	$(CMAKE) --build $(WINDOWS_DESKTOP_DIR)
+
+# Every test of the Windows build under Wine, cfgwright.exe on an X server of its own included.
+windows-desktop-tests: windows-desktop
+	ctest --test-dir $(WINDOWS_DESKTOP_DIR) --output-on-failure --timeout 300 -j2
+
 # Under Wine, in a Wine prefix of the build folder's own (scripts/wine-run.sh).
 windows-tests: windows
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --timeout 300 -j2
@@ -94,4 +110,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_DESKTOP_DIR)

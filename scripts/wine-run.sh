@@ -13,6 +13,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # File names and arguments reach the program as the UTF-8 they are on the Linux side.
 export LC_ALL=C.UTF-8
+# Wine passes QT_* variables to a program only as WINEQT_*: the fonts of Qt's offscreen platform.
+export WINEQT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu
 unset DISPLAY WAYLAND_DISPLAY
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)

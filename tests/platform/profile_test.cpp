@@ -3,7 +3,6 @@
 // Windows, in the registry (of the tests' Wine prefix).
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <QSettings>
 
 #include <filesystem>
@@ -11,31 +10,18 @@
 
 #include "platform/qt_platform.h"
 #include "support/temp_dir.h"
+#include "support/test_profile.h"
 
 namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
+    void SetUp() override { ClearProfile(); }
+    void TearDown() override { ClearProfile(); }
 
-    static void Clear() {
-#ifdef _WIN32
-        QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Vandreth"), QSettings::NativeFormat)
-            .clear();
-#else
-        std::filesystem::remove_all(Folder());
-#endif
-    }
-
-    static std::filesystem::path Folder() {
-        return std::filesystem::path(qgetenv("XDG_CONFIG_HOME").toStdString()) / "Vandreth";
-    }
-    static std::filesystem::path File() {
-        return Folder() / "Cfgwright.conf";
-    }
+    static std::filesystem::path File() { return ProfileFolder() / "Cfgwright.conf"; }
     static void PutFile(std::string_view content) {
-        std::filesystem::create_directories(Folder());
+        std::filesystem::create_directories(ProfileFolder());
         WriteFile(File(), content);
     }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Entry point of the widget tests: the offscreen platform, and a profile that lives in a
-// temporary XDG_CONFIG_HOME so that no test sees or changes the user's own settings.
+// temporary XDG_CONFIG_HOME so that no test sees or changes the user's own settings (on Windows,
+// under Wine, a registry that starts empty).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -26,6 +28,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+#ifdef _WIN32
+    // On Windows the profile is in the registry, which the test programs share (ctest runs them
+    // one at a time there): each starts with none.
+    QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Vandreth"), QSettings::NativeFormat)
+        .clear();
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
