@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine (Debian wine64)
 # in the Wine prefix PREFIX, made on first use, without a display and with Wine's own
-# messages kept out of the program's output. The exit status is the program's.
+# messages kept out of the program's output. The exit status is the program's. The program's
+# standard error comes after it ends.
 set -eu
 prefix=$(realpath -m "$1")
 shift
@@ -31,4 +32,16 @@ mkdir -p "$(dirname "$prefix")"
     fi
 ) 9> "$prefix.lock"
 
-exec "$wine" "$@"
+# A Wine server that is shutting down as a program starts leaves the program without one
+# ("wine client error: ... Connection reset by peer") before it runs: it is started once more.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2; do
+    status=0
+    "$wine" "$@" 2>"$errors" || status=$?
+    if [ "$attempt" -eq 2 ] || ! grep -q "^wine client error" "$errors"; then
+        break
+    fi
+done
+cat "$errors" >&2
+exit "$status"
