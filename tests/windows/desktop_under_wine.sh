@@ -29,6 +29,10 @@ export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
+# Qt's GDI font engine draws no text in line edits under Wine (labels and placeholders it
+# draws); Qt's FreeType engine draws them all, so the screenshot shows what was typed. Wine
+# passes QT_* variables to a program only as WINEQT_*.
+export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 
