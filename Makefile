@@ -5,17 +5,16 @@
 #            UndefinedBehaviorSanitizer, then fuzzes each file reader.
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
-# make windows cross-builds cfgwright-cli.exe and the core's tests for Windows, and the release
-#            archive cfgwright-VERSION-windows-x86_64.zip in its build folder; make test
-#            runs those tests under Wine.
-# make windows-desktop adds cfgwright.exe and its tests, with a static Qt for Windows built once
-#            per machine; make windows-desktop-tests runs them all under Wine.
+# make windows cross-builds cfgwright.exe, cfgwright-cli.exe and their tests for Windows, with a
+#            static Qt for Windows built once per machine, and the release archive
+#            cfgwright-VERSION-windows-x86_64.zip in its build folder; make test runs those
+#            tests under Wine.
+# make bench-windows measures cfgwright.exe's start-up under Wine.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
 FUZZ_DIR     ?= build-fuzz
 WINDOWS_DIR  ?= build-windows
-WINDOWS_DESKTOP_DIR ?= build-windows-desktop
 FUZZ_SECONDS ?= 30
 CMAKE        ?= cmake
 GENERATOR    := -G Ninja
@@ -25,7 +24,7 @@ GENERATOR    := -G Ninja
 GAME_SERVER  := $(abspath $(BUILD_DIR))/game-server/usr/lib/yamagi-quake2/q2ded
 
 .PHONY: run test deps configure build build-asan build-fuzz game-server unit-tests asan-tests fuzz \
-        windows windows-tests windows-desktop windows-desktop-tests bench format clean
+        windows windows-tests bench bench-windows format clean
 
 run: deps configure
 	$(CMAKE) --build $(BUILD_DIR) --target cfgwright
@@ -58,26 +57,17 @@ asan-tests: build-asan game-server
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_DIR) --output-on-failure --timeout 600 -j2
 
+# With a static Qt for Windows that scripts/build-windows-qt.sh builds once per machine into a
+# cache folder outside the clone (about half an hour on two cores).
 windows: deps
+	qt=$$(bash scripts/build-windows-qt.sh) && \
 	$(CMAKE) -S . -B $(WINDOWS_DIR) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_GUI=OFF \
-	    -DCFGWRIGHT_BENCH=OFF
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_GUI=ON \
+	    -DCFGWRIGHT_BENCH=ON -DCFGWRIGHT_WINDOWS_QT="$$qt"
 	$(CMAKE) --build $(WINDOWS_DIR)
 
-# The desktop program too, with a static Qt for Windows that scripts/build-windows-qt.sh builds
-# once per machine into a cache folder outside the clone (about half an hour on two cores).
-windows-desktop: deps
-	qt=$$(bash scripts/build-windows-qt.sh) && \
-	$(CMAKE) -S . -B $(WINDOWS_DESKTOP_DIR) $(GENERATOR) \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCFGWRIGHT_WERROR=ON -DCFGWRIGHT_BENCH=OFF -DCFGWRIGHT_WINDOWS_QT="$$qt"
-	$(CMAKE) --build $(WINDOWS_DESKTOP_DIR)
-
-# Every test of the Windows build under Wine, cfgwright.exe on an X server of its own included.
-windows-desktop-tests: windows-desktop
-	ctest --test-dir $(WINDOWS_DESKTOP_DIR) --output-on-failure --timeout 300 -j2
-
-# Under Wine, in a Wine prefix of the build folder's own (scripts/wine-run.sh).
+# Under Wine, in a Wine prefix of the build folder's own (scripts/wine-run.sh); cfgwright.exe
+# also on an X server of its own, as a user runs it.
 windows-tests: windows
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --timeout 300 -j2
 
@@ -106,8 +96,11 @@ bench: build game-server
 	$(BUILD_DIR)/bin/startup_bench
 	$(BUILD_DIR)/bin/server_bench
 
+bench-windows: windows
+	bash bench/startup_under_wine.sh $(WINDOWS_DIR)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_DESKTOP_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

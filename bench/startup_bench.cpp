@@ -5,14 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +19,7 @@
 #include "app/find_box.h"
 #include "app/main_frame.h"
 #include "app/script_window.h"
+#include "bench/minimal_window.h"
 #include "pages/page.h"
 #include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
@@ -53,21 +49,7 @@ void PrepareWorkFolder() {
 void BM_StartupEmptyWindow(benchmark::State& state) {
     for (auto _ : state) {
         QMainWindow window;
-        QToolBar* toolbar = window.addToolBar(QStringLiteral("Toolbar"));
-        for (const char* title : {"&File", "&Configuration", "&View", "&Help"}) {
-            QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
-            for (int i = 0; i < 4; ++i) {
-                toolbar->addAction(menu->addAction(QStringLiteral("Item")));
-            }
-        }
-        window.statusBar()->addWidget(new QLabel(QStringLiteral("For Help, press F1")), 1);
-        auto* tabs = new QTabWidget;
-        for (int i = 0; i < 15; ++i) {
-            tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i + 1));
-        }
-        window.setCentralWidget(tabs);
-        // The size Cfgwright opens at the first start, so both paint the same area.
-        window.resize(800, 480);
+        BuildMinimalWindow(window);
         window.show();
         QApplication::processEvents();
     }

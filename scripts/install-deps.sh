@@ -12,7 +12,7 @@ packages=(
     fonts-dejavu-core
     poppler-utils
     desktop-file-utils appstream groff-base dpkg-dev lintian
-    xvfb at-spi2-core python3-pyatspi dbus-x11
+    xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64-posix googletest wine64
 )
 
