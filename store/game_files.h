@@ -1,31 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The files of a Quake II installation as the game finds them by name for "exec": the mod's
-// folder first, then baseq2; in each folder the .pak archives before the loose files (.pk3 and
-// other zip archives are not read).
+// folder first, then baseq2; in each folder the archives before the loose files (see
+// GameSearchPath).
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The folder of the original game's data, below the Quake II directory.
-inline constexpr std::string_view kBaseGameFolder = "baseq2";
+#include "game_archive.h"
 
 // A file the game found.
 struct GameFile {
     std::string text;
     // Where it was found, for people: "skarrow/common.cfg", or "baseq2/pak0.pak: common.cfg".
     std::string where;
-};
-
-// An entry of a .pak archive's directory.
-struct PakDirectoryEntry {
-    std::string name;
-    std::size_t offset = 0;
-    std::size_t length = 0;
 };
 
 class CGameFiles {
@@ -43,15 +34,15 @@ public:
     std::optional<GameFile> Find(std::string_view name) const;
 
 private:
-    struct Pak {
+    struct Archive {
         std::filesystem::path file;
         std::string where;  // "baseq2/pak0.pak"
-        std::vector<PakDirectoryEntry> entries;
+        std::vector<ArchiveEntry> entries;
     };
     struct Folder {
         std::filesystem::path path;
         std::string name;
-        std::vector<Pak> paks;  // in the order the game searches them
+        std::vector<Archive> archives;  // in the order the game searches them
     };
 
     std::vector<Folder> m_folders;  // in the order the game searches them

@@ -23,6 +23,9 @@ inline bool IsBlank(char c) {
 // Whether `a` and `b` are the same text but for the case of ASCII letters.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// `text` with its ASCII letters in lower case, as the game lowers a file name.
+std::string LowerCase(std::string_view text);
+
 // The position of the first character at or after `i` that is not blank.
 std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 

@@ -13,6 +13,7 @@
 #include "support/pak_file.h"
 #include "support/shipped_defaults.h"
 #include "support/temp_dir.h"
+#include "support/zip_file.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
     Mod("lower.cfg", "mod lower");
     Mod("configs/ctf.cfg", "mod ctf");
     Mod("both.cfg", "mod loose");
-    WriteFile(m_dir / kModFolder / "pak0.pak",
-              PakArchive({{"both.cfg", "mod pak0"}, {"pak.cfg", "0"}}));
+    WriteFile(
+        m_dir / kModFolder / "pak0.pak",
+        PakArchive({{"both.cfg", "mod pak0"}, {"pak.cfg", "0"}, {"configs/zipped.cfg", "pak"}}));
+    WriteFile(m_dir / kModFolder / "extra.pk3", ZipArchive({{"configs/Zipped.cfg", "zip"}}));
     WriteFile(m_dir / kModFolder / "pak3.pak", PakArchive({{"PAK.CFG", "3"}, {"extra.cfg", "3"}}));
     WriteFile(m_dir / kModFolder / "maps.pak", PakArchive({{"extra.cfg", "maps"}}));
     WriteFile(m_dir / kBaseGameFolder / "loose.cfg", "base loose");
@@ -80,6 +83,7 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
         {"both.cfg", "mod pak0", "skarrow/pak0.pak: both.cfg"},  // archives before loose files
         {"pak.cfg", "3", "skarrow/pak3.pak: PAK.CFG"},           // the higher number, any case
         {"extra.cfg", "maps", "skarrow/maps.pak: extra.cfg"},    // other archives first
+        {"configs/zipped.cfg", "zip", "skarrow/extra.pk3: configs/Zipped.cfg"},  // zip ones too
         {"inpak.cfg", "base pak", "baseq2/pak0.pak: inpak.cfg"},
         {"configs/ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
         {"./configs//ctf.cfg", "mod ctf", "skarrow/configs/ctf.cfg"},
