@@ -85,21 +85,28 @@ public:
     // it. Returns, for each "echo ==== NAME" in the script, the variables that the "cvarlist"
     // after it listed.
     std::map<std::string, CvarValues> Run(std::string_view script) {
-        AddConfig("cfgwright_master.cfg", std::string(script) + "quit\n");
-        if (!Isolated()) {
-            return {};
-        }
-        std::vector<std::string> arguments = {"60"};
-        const std::vector<std::string> server = ServerCommand({"+exec", "cfgwright_master.cfg"});
-        arguments.insert(arguments.end(), server.begin(), server.end());
-        const ProgramRun run = RunProgram("timeout", arguments, m_data.Path(), {Home()});
-        m_output = run.out;
+        const ProgramRun run = RunScript(script);
         std::map<std::string, CvarValues> sections = Sections(run.out);
         if (run.status != 0 || sections.empty()) {
             ADD_FAILURE() << "the game server did not run (status " << run.status << ")\n"
                           << run.err << run.out;
         }
         return sections;
+    }
+
+    // Starts the server with the mod, runs `script` as the config it execs at start, and stops
+    // it; gives back how it ended and what it printed, however it ended.
+    ProgramRun RunScript(std::string_view script) {
+        AddConfig("cfgwright_master.cfg", std::string(script) + "quit\n");
+        if (!Isolated()) {
+            return {-1, "", ""};
+        }
+        std::vector<std::string> arguments = {"60"};
+        const std::vector<std::string> server = ServerCommand({"+exec", "cfgwright_master.cfg"});
+        arguments.insert(arguments.end(), server.begin(), server.end());
+        ProgramRun run = RunProgram("timeout", arguments, m_data.Path(), {Home()});
+        m_output = run.out;
+        return run;
     }
 
     // Starts the server on the small map, listening on `port` of 127.0.0.1 with `password` for

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The smallest map a Quake II server loads: a BSP file of version 38 with one plane, one node
-// whose sides are a solid leaf and an empty one, one texture surface, one leaf brush and one
-// model; no brushes, areas, visibility or render data; and entities for the world and one
-// deathmatch start.
+// The smallest map a Quake II server loads: a BSP file of version 38 (another version makes a
+// map the game refuses) with one plane, one node whose sides are a solid leaf and an empty one,
+// one texture surface, one leaf brush and one model; no brushes, areas, visibility or render
+// data; and entities, by default for the world and one deathmatch start.
 #pragma once
 
 #include <array>
@@ -35,9 +35,14 @@ inline void PutBox(std::string& out) {
     }
 }
 
+inline constexpr std::string_view kDeathmatchEntities =
+    "{\n\"classname\" \"worldspawn\"\n}\n"
+    "{\n\"classname\" \"info_player_deathmatch\"\n\"origin\" \"0 0 24\"\n}\n";
+
 }  // namespace test_map
 
-inline std::string SmallestMap() {
+inline std::string SmallestMap(std::string_view entities = test_map::kDeathmatchEntities,
+                               std::int32_t version = 38) {
     using namespace test_map;
     enum {
         kEntities = 0,
@@ -50,9 +55,7 @@ inline std::string SmallestMap() {
         kLumps = 19
     };
     std::array<std::string, kLumps> lumps;
-    lumps[kEntities] =
-        "{\n\"classname\" \"worldspawn\"\n}\n"
-        "{\n\"classname\" \"info_player_deathmatch\"\n\"origin\" \"0 0 24\"\n}\n";
+    lumps[kEntities] = entities;
     lumps[kEntities] += '\0';
     // The plane z = 0, of type "axial z".
     for (const float part : {0.0F, 0.0F, 1.0F, 0.0F}) {
@@ -96,7 +99,7 @@ inline std::string SmallestMap() {
     }
 
     std::string file = "IBSP";
-    Put(file, 38);
+    Put(file, version);
     std::int32_t offset = 8 + kLumps * 8;
     std::string body;
     for (std::string& lump : lumps) {

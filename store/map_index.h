@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The maps of a Quake II installation as the server finds them for "map NAME": each
+// maps/NAME.bsp below the mod's folder and baseq2, loose or in an archive, in the order the
+// game searches them (see GameSearchPath), with its title and kind from its entities, and the
+// mod's map list file, whose lines name maps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What a map is made for, by the starts its entities hold.
+enum class MapKind {
+    kDeathmatch,      // info_player_deathmatch
+    kCaptureTheFlag,  // item_flag_team1
+    kSinglePlayer,    // info_player_start alone
+    kOther,           // none of them
+};
+
+// "deathmatch", "ctf", "single player", "other".
+std::string_view MapKindName(MapKind kind);
+
+// Where a map file lies.
+struct MapSource {
+    std::filesystem::path file;  // the loose .bsp file, or the archive that holds the map
+    std::string entry;           // the map's path in the archive; empty for a loose file
+    // For people, below the Quake II directory: "baseq2/maps/q2dm1.bsp",
+    // "baseq2/pak0.pak: maps/q2dm1.bsp".
+    std::string where;
+    friend bool operator==(const MapSource&, const MapSource&) = default;
+};
+
+// What the entities of a map file say, and what keeps the game from loading it.
+struct MapDescription {
+    std::string title;  // the "message" of the worldspawn entity, as written
+    MapKind kind = MapKind::kOther;
+    // Why the server (or a client) can't load the file, with what the game says; empty when
+    // nothing does.
+    std::string problem;
+};
+
+// The first bytes of a map file: the identifier, the version and the 19 lumps' places.
+inline constexpr std::size_t kBspHeaderBytes = 8 + 19 * 8;
+// The game keeps the entity text and its end in 0x40000 bytes.
+inline constexpr std::size_t kMaxEntityBytes = 0x40000 - 1;
+
+// Describes the map file of `size` bytes that `read(offset, length)` reads (nothing when it
+// can't): its header, then its entity text, of at most kMaxEntityBytes.
+MapDescription DescribeMap(
+    std::uint64_t size,
+    const std::function<std::optional<std::string>(std::uint64_t, std::size_t)>& read);
+
+// Describes the entity text of a map, read as the game reads it.
+MapDescription DescribeEntities(std::string_view entities);
+
+// A map that "map NAME" loads.
+struct InstalledMap {
+    std::string name;  // NAME, as the folder or the archive spells it
+    std::string title;
+    MapKind kind = MapKind::kOther;
+    std::string problem;  // why the game can't load the copy it finds; empty when it can
+    MapSource source;     // the copy the server loads
+    // The other copies that the name reaches, in the order the game searches them: the
+    // server never loads them while the first is there.
+    std::vector<MapSource> hidden;
+};
+
+// A file that the index could not take as it is, and what the server does with it.
+struct MapIndexFinding {
+    std::string where;  // as MapSource::where
+    std::string message;
+    friend bool operator==(const MapIndexFinding&, const MapIndexFinding&) = default;
+};
+
+// The maps of an installation. Built by BuildMapIndex and never changed after: one index may be
+// read by any number of threads.
+class CMapIndex {
+public:
+    // No installation: no maps.
+    CMapIndex() = default;
+
+    // Every map, once under each name the folders and archives spell (q2dm1 and Q2DM1 are two),
+    // by name without case, then by name.
+    const std::vector<InstalledMap>& Maps() const { return m_maps; }
+    // The archives and map files that can't be read or loaded, in the order the game searches
+    // them.
+    const std::vector<MapIndexFinding>& Findings() const { return m_findings; }
+    // The folders searched, in the order the game searches them: the mod's folder, baseq2.
+    const std::vector<std::filesystem::path>& Folders() const { return m_folders; }
+
+    // The map that "map NAME" loads, as the server finds maps/NAME.bsp: in an archive the name
+    // matches in any case; a loose file matches by its name as written, or when its name is in
+    // lower case (the server tries the name lowered next), and in any case on Windows. Nothing
+    // when the server finds none ("Can't find maps/NAME.bsp").
+    std::optional<InstalledMap> Find(std::string_view name) const;
+
+    // Whether the folders, archives or loose maps changed, came or went since the index was
+    // built: then a new index tells the installation as it is now. Reads only the files'
+    // times and sizes.
+    bool IsStale() const;
+
+private:
+    friend CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory,
+                                   std::string_view modFolder);
+
+    struct Copy {
+        std::string name;
+        MapSource source;
+        MapDescription description;
+    };
+    struct Stamp {
+        std::filesystem::path path;
+        bool exists = false;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    static Stamp StampOf(const std::filesystem::path& path);
+
+    std::vector<Copy> m_copies;  // every map file, in the order the game searches them
+    // The copies by their names in lower case, each list in the order of m_copies.
+    std::unordered_map<std::string, std::vector<std::size_t>> m_copiesByName;
+    std::vector<InstalledMap> m_maps;
+    std::vector<MapIndexFinding> m_findings;
+    std::vector<std::filesystem::path> m_folders;
+    std::vector<Stamp> m_stamps;
+};
+
+// Reads the maps of the Quake II installation in `quake2Directory` for the mod in its folder
+// `modFolder` ("skarrow"; empty or "baseq2" for the original game). A damaged archive, a file
+// that is no map of the game's version, an entity text too large for the game or a name too
+// long for it gives a finding for that file and never stops the reading; nothing is written.
+// It takes a while for a large installation: build it off a window's thread. Every thread may
+// build one; PhysFS, which reads the archives, serves one archive at a time in the program.
+CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder);
+
+// A map of a map list file.
+struct MapListEntry {
+    std::size_t line = 0;  // counted from 1
+    std::string name;      // the line's first word
+    std::string rest;      // the rest of the line after it, as written
+    friend bool operator==(const MapListEntry&, const MapListEntry&) = default;
+};
+
+// The maps of the mod's map list file `text`: one a line, its first word. Blank lines and
+// lines that begin (after blanks) with #, // or ; name no map.
+std::vector<MapListEntry> ReadMapList(std::string_view text);
