@@ -239,7 +239,7 @@ std::string CCfgwrightDoc::ScriptText(const SettingsTable& table) const {
 // of the script it would write finds.
 void CCfgwrightDoc::TellOpened() {
     const std::size_t findings =
-        CheckConfigText(ScriptText(m_table), m_defaults, GameFiles()).size();
+        CheckConfigText(ScriptText(m_table), m_defaults, GameFiles(), MapIndex()).size();
     std::string text = "Opened " + GetTitle() + ": ";
     if (!m_treeFiles.empty()) {
         text += "with " + Counted(m_treeFiles.size(), "file", "files") + " that it runs, ";

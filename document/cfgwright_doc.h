@@ -4,15 +4,18 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/directories.h"
 #include "document/edit_history.h"
 #include "platform/platform.h"
 #include "store/defaults_file.h"
+#include "store/map_index.h"
 #include "store/settings_table.h"
 
 // Update hints: the pages reload from the table, or store their pending edits into it. A
@@ -115,6 +118,11 @@ public:
     const std::vector<TreeFile>& TreeFiles() const { return m_treeFiles; }
     // The files that "exec" finds: those of the Quake II directory, the mod's folder first.
     CGameFiles GameFiles() const;
+    // The installed maps of the Quake II directory, once the program has read them (off its
+    // window's thread): the check after an open then reports the maps the server won't find.
+    // Nothing until then.
+    void SetMapIndex(std::shared_ptr<const CMapIndex> maps) { m_pMapIndex = std::move(maps); }
+    const CMapIndex* MapIndex() const { return m_pMapIndex.get(); }
     // Where the value of `name` comes from, for the status line: "set in common.cfg, line 1";
     // empty for a value the config did not set or that was changed since.
     std::string OriginText(std::string_view name) const;
@@ -203,6 +211,7 @@ private:
     ConfigLayout m_layout;
     std::vector<TreeProblem> m_treeProblems;
     std::vector<TreeFile> m_treeFiles;
+    std::shared_ptr<const CMapIndex> m_pMapIndex;
     std::string m_strCfgFile;
     bool m_bModified = false;
     // The file as the document last read or wrote it: its path and bytes (none when missing).

@@ -10,6 +10,8 @@
 #include "settings/setting.h"
 #include "settings/setting_rules.h"
 #include "store/config_file.h"
+#include "store/file_names.h"
+#include "store/text_lines.h"
 
 namespace {
 
@@ -188,6 +190,68 @@ std::string Place(const ConfigCommand& command) {
     return command.alias.empty() ? place : "alias " + command.alias + " called on " + place;
 }
 
+// Why the server can't start the map `name` (as "map" or a map list names it) with the maps of
+// `maps`: when it doesn't find it, what the server says (`says` the map's file) and what follows.
+// Nothing when it can.
+std::optional<std::string> MapProblem(const CMapIndex& maps, std::string_view name,
+                                      std::string_view says, std::string_view follows) {
+    // A leading * marks the end of a unit; a cinematic, a demo or a picture is no map.
+    if (name.starts_with('*')) {
+        name.remove_prefix(1);
+    }
+    if (name.empty() || name.ends_with(".cin") || name.ends_with(".dm2") ||
+        name.ends_with(".pcx")) {
+        return std::nullopt;
+    }
+    const std::string file = "maps/" + std::string(name) + ".bsp";
+    if (const std::optional<InstalledMap> map = maps.Find(name)) {
+        if (map->problem.empty()) {
+            return std::nullopt;
+        }
+        return "the server finds " + file + " in " + map->source.where + ", but " + map->problem;
+    }
+    std::string folders;
+    for (const std::filesystem::path& folder : maps.Folders()) {
+        folders += (folders.empty() ? "" : " or ") + PathToUtf8(folder.filename());
+    }
+    std::string problem = "the server finds no " + file + " in " + folders + " (\"" +
+                          std::string(says) + " " + file + "\"): " + std::string(follows);
+    const auto other = std::find_if(
+        maps.Maps().begin(), maps.Maps().end(),
+        [&](const InstalledMap& installed) { return EqualsIgnoringCase(installed.name, name); });
+    if (other != maps.Maps().end()) {
+        problem += "; the installed " + other->name +
+                   " differs in case, and the server finds a loose map only by its name as "
+                   "written or in lower case";
+    }
+    return problem;
+}
+
+// The map list file `list` as the mod finds it with the maps of `maps`: a finding through `add`
+// when it doesn't exist, and one in `findings` for each map of it that the server can't start.
+template <typename AddFinding>
+void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
+                  std::vector<ConfigFinding>& findings) {
+    if (list.empty() || maps.Folders().empty()) {
+        return;
+    }
+    const std::filesystem::path written = PathFromUtf8(list);
+    const std::filesystem::path file =
+        written.is_absolute() ? written : maps.Folders().front() / written;
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        add("the map list file " + PathToUtf8(file) + " doesn't exist");
+        return;
+    }
+    for (const MapListEntry& entry : ReadMapList(*text)) {
+        if (std::optional<std::string> problem = MapProblem(
+                maps, entry.name, "Couldn't load",
+                "the server ends its level with that error when the rotation comes to it")) {
+            findings.push_back({entry.line, "map_file", std::move(*problem), std::string(list)});
+        }
+    }
+}
+
 // Whether a later command than `at` sets the variable of it into the table.
 bool SetLater(const std::vector<ConfigCommand>& commands, std::size_t at) {
     return std::any_of(
@@ -196,7 +260,7 @@ bool SetLater(const std::vector<ConfigCommand>& commands, std::size_t at) {
 }
 
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
-                                           const CGameFiles& files) {
+                                           const CGameFiles& files, const CMapIndex* maps) {
     SettingsTable table = defaults;
     ConfigReading reading;
     std::istringstream in{std::string(text)};
@@ -240,6 +304,13 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             add(RefusalProblem(command, defaults, SetLater(reading.commands, at)));
             continue;
         }
+        if (maps != nullptr && command.known && command.kind == ConfigCommandKind::kMap) {
+            if (std::optional<std::string> problem =
+                    MapProblem(*maps, Unquoted(command.value), "Can't find",
+                               "the server runs without a level")) {
+                add(std::move(*problem));
+            }
+        }
         const bool setsVariable =
             command.kind == ConfigCommandKind::kSet || command.kind == ConfigCommandKind::kBare;
         if (!command.known) {
@@ -280,6 +351,9 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             if (std::optional<std::string> problem = ValueProblem(command)) {
                 add(std::move(*problem));
             }
+        }
+        if (maps != nullptr && command.name == "map_file" && !SetLater(reading.commands, at)) {
+            CheckMapList(Unquoted(command.value), *maps, add, findings);
         }
     }
     addProblems(reading.commands.size());

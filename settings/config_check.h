@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/game_files.h"
+#include "store/map_index.h"
 #include "store/settings_table.h"
 
 // The limits of the original engine; today's ports raise both.
@@ -38,9 +39,14 @@ struct ConfigFinding {
 //   directory, a file not found), a file that runs itself, a file too big for the command
 //   buffer, an overflow of the buffer, an alias that calls itself, the alias call the server
 //   skips, and a value that a file or alias sets after the config's own line (the later value
-//   wins on the server). The findings of the commands in those files name the file.
+//   wins on the server). The findings of the commands in those files name the file;
+// - with the installed maps of `maps`: a "map" line (the starting map) whose map the server
+//   doesn't find or can't load, a map list file (map_file, in the mod's folder unless a full
+//   path) that doesn't exist, and each map of the list that the server doesn't find or can't
+//   load, on its line of the list (the finding names the list file as the config names it).
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
-                                           const CGameFiles& files = CGameFiles());
+                                           const CGameFiles& files = CGameFiles(),
+                                           const CMapIndex* maps = nullptr);
 
 // The number of single-letter edits that turn `a` into `b`, letters differing only in case
 // counted as equal; `cap` when it is `cap` or more.

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "store/constants.h"
 #include "store/file_names.h"
 #include "store/server_command.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
+#include "support/test_map.h"
 
 namespace fs = std::filesystem;
 
@@ -316,6 +318,23 @@ TEST_F(DocTest, NoValuePassesFromOneOpenedFileIntoTheNext) {
         EXPECT_EQ(saved.find("secret"), std::string::npos) << w.way;
         EXPECT_NE(saved.find("set timelimit 40"), std::string::npos) << w.way;
     }
+}
+
+TEST_F(DocTest, TheCheckAfterAnOpenKnowsTheInstalledMapsOnceTheyAreRead) {
+    fs::create_directories(m_dir / "quake2" / "baseq2" / "maps");
+    WriteFile(m_dir / "quake2" / "baseq2" / "maps" / "q2dm1.bsp", SmallestMap());
+    WriteFile(Cfg("start.cfg"), "map q2dm9\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("start.cfg")));
+    EXPECT_NE(m_platform.statusLine.find(", no findings."), std::string::npos)
+        << m_platform.statusLine;
+    m_doc.SetMapIndex(
+        std::make_shared<const CMapIndex>(BuildMapIndex(m_dir / "quake2", kModFolder)));
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("start.cfg")));
+    EXPECT_NE(m_platform.statusLine.find(", 1 finding (View > Check Configuration)."),
+              std::string::npos)
+        << m_platform.statusLine;
+    ASSERT_TRUE(m_doc.MapIndex());
+    EXPECT_TRUE(m_doc.MapIndex()->Find("q2dm1"));
 }
 
 TEST_F(DocTest, LinesNoPageEditsSurviveASaveAndNewOrResetDropsThem) {

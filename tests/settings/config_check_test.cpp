@@ -7,7 +7,17 @@
 #include <string>
 
 #include "store/config_file.h"
+#include "store/constants.h"
+#include "store/file_names.h"
+#include "support/pak_file.h"
 #include "support/shipped_defaults.h"
+#include "support/temp_dir.h"
+#include "support/test_map.h"
+
+// A finding as the command-line tool prints it, in a failure's message.
+void PrintTo(const ConfigFinding& finding, std::ostream* out) {
+    *out << FormatFinding("config", finding);
+}
 
 namespace {
 
@@ -105,6 +115,101 @@ TEST(ConfigCheckTest, AScriptOverEightKilobytesIsNamedFirst) {
                   " bytes; the original engine runs none over 8192 bytes (8 KB) and drops it "
                   "whole (today's ports take 32 to 64 KB)");
     EXPECT_EQ(findings[1].name, "fraglmit");
+}
+
+// With the installed maps: the starting map, the map list file and each map it names.
+class ConfigCheckMapsTest : public testing::Test {
+protected:
+    ConfigCheckMapsTest() {
+        namespace fs = std::filesystem;
+        for (const char* folder : {"baseq2/maps", "skarrow/maps", "skarrow/mapcfg", "lists"}) {
+            fs::create_directories(m_dir / folder);
+        }
+        WriteFile(m_dir / "baseq2/maps/q2dm1.bsp", SmallestMap());
+        WriteFile(m_dir / "baseq2/maps/Q2DM8.bsp", SmallestMap());
+        WriteFile(m_dir / "skarrow/maps/old.bsp", SmallestMap(test_map::kDeathmatchEntities, 37));
+        WriteFile(m_dir / "skarrow/pak0.pak", PakArchive({{"maps/q2ctf1.bsp", SmallestMap()}}));
+        WriteFile(m_dir / "skarrow/mapcfg/maps.txt",
+                  "q2dm1\n# q2dm2 is out\nq2dm9 4 16\n\nq2ctf1\r\nold\n");
+        WriteFile(m_dir / "lists/duel.txt", "q2dm1\nq2dm3\n");
+        m_maps = BuildMapIndex(m_dir.Path(), kModFolder);
+    }
+
+    std::vector<ConfigFinding> Check(const std::string& script) const {
+        return CheckConfigText(script, ShippedDefaults(), CGameFiles(), &m_maps);
+    }
+
+    TempDir m_dir;
+    CMapIndex m_maps;
+};
+
+TEST_F(ConfigCheckMapsTest, AStartingMapTheServerDoesntFindOrCantLoad) {
+    const std::string notFound =
+        "the server finds no maps/q2dm9.bsp in skarrow or baseq2 (\"Can't find "
+        "maps/q2dm9.bsp\"): the server runs without a level";
+    const struct {
+        const char* name;
+        std::string finding;  // empty: none
+    } cases[] = {
+        {"q2dm1", ""},
+        {"Q2DM1", ""},  // a loose map in lower case
+        {"q2ctf1", ""},
+        {"Q2CTF1", ""},     // in an archive, in any case
+        {"*q2dm1", ""},     // the end of a unit
+        {"intro.cin", ""},  // a cinematic
+        {"\"q2dm1\"", ""},  // the game's word
+        {"q2dm9", notFound},
+#ifndef _WIN32
+        {"q2dm8",
+         "the server finds no maps/q2dm8.bsp in skarrow or baseq2 (\"Can't find "
+         "maps/q2dm8.bsp\"): the server runs without a level; the installed Q2DM8 differs in "
+         "case, and the server finds a loose map only by its name as written or in lower case"},
+#endif
+        {"old",
+         "the server finds maps/old.bsp in skarrow/maps/old.bsp, but it is a map of version 37, "
+         "and the game loads only version 38 (\"has wrong version number\")"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ConfigFinding> findings = Check(std::string("map ") + c.name + "\n");
+        if (c.finding.empty()) {
+            EXPECT_EQ(findings, std::vector<ConfigFinding>{}) << c.name;
+        } else {
+            EXPECT_EQ(findings, (std::vector<ConfigFinding>{{1, "MAP", c.finding}})) << c.name;
+        }
+    }
+    // Without the installed maps, no map is a finding.
+    EXPECT_EQ(CheckConfigText("map q2dm9\n", ShippedDefaults()), std::vector<ConfigFinding>{});
+}
+
+TEST_F(ConfigCheckMapsTest, TheMapListFileAndEachMapOfItThatTheServerDoesntFind) {
+    const std::string relative = "set map_file \"mapcfg/maps.txt\"\nmap q2dm1\n";
+    EXPECT_EQ(
+        Check(relative),
+        (std::vector<ConfigFinding>{
+            {3, "map_file",
+             "the server finds no maps/q2dm9.bsp in skarrow or baseq2 (\"Couldn't load "
+             "maps/q2dm9.bsp\"): the server ends its level with that error when the rotation "
+             "comes to it",
+             "mapcfg/maps.txt"},
+            {6, "map_file",
+             "the server finds maps/old.bsp in skarrow/maps/old.bsp, but it is a map of version "
+             "37, and the game loads only version 38 (\"has wrong version number\")",
+             "mapcfg/maps.txt"}}));
+    // A full path, and only the list that holds at the end.
+    const std::string full = PathToUtf8(m_dir / "lists" / "duel.txt");
+    const std::vector<ConfigFinding> findings =
+        Check("set map_file \"mapcfg/maps.txt\"\nset map_file \"" + full + "\"\n");
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].name, "map_file");  // set again
+    EXPECT_EQ(findings[1].file, full);
+    EXPECT_EQ(findings[1].line, 2u);
+    EXPECT_NE(findings[1].message.find("maps/q2dm3.bsp"), std::string::npos);
+    // A list that doesn't exist, on the line that names it.
+    EXPECT_EQ(Check("\nset map_file \"mapcfg/none.txt\"\n"),
+              (std::vector<ConfigFinding>{{2, "map_file",
+                                           "the map list file " +
+                                               PathToUtf8(m_dir / "skarrow" / "mapcfg/none.txt") +
+                                               " doesn't exist"}}));
 }
 
 }  // namespace
