@@ -18,6 +18,7 @@
 #include "store/defaults_file.h"
 #include "store/file_names.h"
 #include "store/game_files.h"
+#include "store/map_index.h"
 #include "store/text_lines.h"
 
 namespace {
@@ -40,6 +41,12 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli [--defaults FILE] [--game-dir DIR] check CONFIG...\n"
     "      Reads each CONFIG over the defaults and prints what the game or the pages would not\n"
     "      take as the file means it, one finding a line: FILE:LINE: NAME: message.\n"
+    "  cfgwright-cli maps [--game-dir DIR] [--mod NAME]\n"
+    "      Lists the maps the server finds in the Quake II directory DIR (the current one\n"
+    "      without it) for the mod in its folder NAME (skarrow; baseq2 for the original\n"
+    "      game), one a line by their names: the name, the kind (deathmatch, ctf, single\n"
+    "      player or other), the title and where the server loads it from, by tabs. The files\n"
+    "      the server can't use are told on stderr, one a line: WHERE: message.\n"
     "  cfgwright-cli status ADDRESS\n"
     "      Asks the server at ADDRESS (host[:port] or [IPv6]:port, port 27910 by default) for\n"
     "      its status and prints \"players\", a tab and their number, then its information\n"
@@ -60,9 +67,12 @@ constexpr std::string_view kUsage =
     "program's folder in the usual layout).\n"
     "With --game-dir, DIR is the Quake II directory, the folder that holds baseq2 and the\n"
     "mod's folder skarrow: each CONFIG is read as the server runs it, following exec (in\n"
-    "skarrow, then in baseq2) and aliases. Without it, exec can't be followed.\n"
+    "skarrow, then in baseq2) and aliases, and check reports the maps the server won't find\n"
+    "or load. Without it, exec can't be followed.\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
+    "maps: 0 every file read, 1 files the server can't use, 2 wrong usage or no Quake II\n"
+    "directory;\n"
     "status, rcon, diff-server: 0 answered (diff-server: no differences), 1 differences,\n"
     "2 wrong usage, a file that can't be read or a server that does not answer.\n"
     "What a server sends is printed with its control characters as escapes (\\x1b, \\t, \\r).\n";
@@ -78,6 +88,7 @@ struct Options {
     std::string address;             // status, rcon, diff-server
     std::vector<std::string> words;  // rcon: the command
     std::optional<std::filesystem::path> passwordFile;
+    std::string mod = kModFolder;  // maps
 };
 
 class UsageError {
@@ -172,6 +183,27 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             options.configs.push_back(PathFromUtf8(operands[1]));
         } else {
             options.words.assign(operands.begin() + 1, operands.end());
+        }
+    } else if (options.command == "maps") {
+        for (; i < arguments.size(); ++i) {
+            const std::string& argument = arguments[i];
+            if (argument == "--game-dir") {
+                if (options.gameDirectory) {
+                    throw UsageError("--game-dir given twice");
+                }
+                options.gameDirectory = PathFromUtf8(value(argument));
+            } else if (argument == "--mod") {
+                options.mod = value(argument);
+                // The game takes a bare folder name.
+                if (options.mod.empty() || options.mod == "." ||
+                    options.mod.find_first_of("/\\") != std::string::npos ||
+                    options.mod.find("..") != std::string::npos) {
+                    throw UsageError("--mod takes the name of a folder, not \"" + options.mod +
+                                     "\"");
+                }
+            } else {
+                throw UsageError("unexpected argument for maps: " + argument);
+            }
         }
     } else {
         throw UsageError("unknown command: " + options.command);
@@ -279,7 +311,7 @@ int DiffServerCommand(const Options& options, const CliEnvironment& environment,
 
 // Each config over the defaults alone; every finding on a line of its own.
 int CheckConfigs(const Options& options, const SettingsTable& defaults, const CGameFiles& files,
-                 std::ostream& out, std::ostream& err) {
+                 const CMapIndex* maps, std::ostream& out, std::ostream& err) {
     bool found = false;
     for (const std::filesystem::path& config : options.configs) {
         const std::optional<std::string> text = ReadWholeFile(config);
@@ -287,7 +319,7 @@ int CheckConfigs(const Options& options, const SettingsTable& defaults, const CG
             err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
             return kExitUsage;
         }
-        for (const ConfigFinding& finding : CheckConfigText(*text, defaults, files)) {
+        for (const ConfigFinding& finding : CheckConfigText(*text, defaults, files, maps)) {
             out << FormatFinding(PathToUtf8(config), finding) << '\n';
             found = true;
         }
@@ -396,6 +428,46 @@ void PrintServerDifferences(const std::vector<ServerDifference>& differences, st
     }
 }
 
+namespace {
+
+// Whether `directory` holds baseq2 or the mod's folder `mod`; an error on `err` when not.
+bool IsGameDirectory(const std::filesystem::path& directory, std::string_view mod,
+                     std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(directory / PathFromUtf8(kBaseGameFolder), error) ||
+        std::filesystem::is_directory(directory / PathFromUtf8(mod), error)) {
+        return true;
+    }
+    err << "cfgwright-cli: " << PathToUtf8(directory)
+        << " is no Quake II directory: it holds neither " << kBaseGameFolder << " nor " << mod
+        << "\n";
+    return false;
+}
+
+int MapsCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
+                std::ostream& err) {
+    const std::filesystem::path directory =
+        options.gameDirectory ? *options.gameDirectory : environment.startupDirectory;
+    if (!IsGameDirectory(directory, options.mod, err)) {
+        return kExitUsage;
+    }
+    const CMapIndex index = BuildMapIndex(directory, options.mod);
+    for (const InstalledMap& map : index.Maps()) {
+        out << Visible(map.name) << '\t' << MapKindName(map.kind) << '\t' << Visible(map.title)
+            << '\t' << Visible(map.source.where) << '\n';
+    }
+    for (const MapIndexFinding& finding : index.Findings()) {
+        err << "cfgwright-cli: " << Visible(finding.where) << ": " << Visible(finding.message)
+            << '\n';
+    }
+    if (!out) {
+        return kExitUsage;
+    }
+    return index.Findings().empty() ? kExitOk : kExitFileError;
+}
+
+}  // namespace
+
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
            std::ostream& out, std::ostream& err) {
     for (const std::string& argument : arguments) {
@@ -423,23 +495,25 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     if (options.command == "rcon") {
         return RconCommand(options, environment, out, err);
     }
+    if (options.command == "maps") {
+        return MapsCommand(options, environment, out, err);
+    }
 
     // check and diff-server tell their findings by status 1.
     const int fileError = options.command == "check" || options.command == "diff-server"
                               ? kExitUsage
                               : kExitFileError;
     CGameFiles files;
+    std::optional<CMapIndex> maps;
     if (options.gameDirectory) {
         const std::filesystem::path& directory = *options.gameDirectory;
-        std::error_code error;
-        if (!std::filesystem::is_directory(directory / PathFromUtf8(kBaseGameFolder), error) &&
-            !std::filesystem::is_directory(directory / PathFromUtf8(kModFolder), error)) {
-            err << "cfgwright-cli: " << PathToUtf8(directory)
-                << " is no Quake II directory: it holds neither " << kBaseGameFolder << " nor "
-                << kModFolder << "\n";
+        if (!IsGameDirectory(directory, kModFolder, err)) {
             return fileError;
         }
         files = CGameFiles(directory, kModFolder);
+        if (options.command == "check") {
+            maps = BuildMapIndex(directory, kModFolder);
+        }
     }
     const std::filesystem::path defaultsFile =
         options.defaults
@@ -453,7 +527,7 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         return fileError;
     }
     if (options.command == "check") {
-        return CheckConfigs(options, table, files, out, err);
+        return CheckConfigs(options, table, files, maps ? &*maps : nullptr, out, err);
     }
     if (options.command == "diff-server") {
         return DiffServerCommand(options, environment, files, table, out, err);

@@ -9,6 +9,7 @@
 
 #include "store/file_names.h"
 #include "support/fake_udp_server.h"
+#include "support/map_installation.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -141,6 +142,14 @@ TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
          "--game-dir given twice"},
         {{"write", out, "--game-dir", m_dir.Path().string()}, 2, "unexpected argument"},
         {{"--game-dir", m_dir.Path().string(), "write", out}, 1, "no Quake II directory"},
+        {{"maps"}, 2, "no Quake II directory: it holds neither baseq2 nor skarrow"},
+        {{"maps", "--mod", "../other"}, 2, "--mod takes the name of a folder"},
+        {{"maps", "--mod", "a\\b"}, 2, "--mod takes the name of a folder"},
+        {{"maps", "--mod"}, 2, "--mod needs a value"},
+        {{"maps", "q2dm1"}, 2, "unexpected argument for maps"},
+        {{"--game-dir", m_dir.Path().string(), "maps", "--game-dir", m_dir.Path().string()},
+         2,
+         "--game-dir given twice"},
     };
     for (const auto& c : cases) {
         const CliRun run = Cli(c.arguments);
@@ -247,6 +256,64 @@ TEST_F(CliGameDirTest, CheckNamesTheFileOfEachFindingAndTheExecItCantFollow) {
     EXPECT_NE(without.out.find(Config() + ":2: exec: no Quake II directory is set"),
               std::string::npos)
         << without.out;
+}
+
+TEST_F(CliGameDirTest, CheckTellsAStartingMapTheServerDoesntFind) {
+    WriteFile(m_dir / "q2/skarrow/start.cfg", "map nosuch\n");
+    const CliRun run =
+        Cli({"--game-dir", GameDir(), "check", (m_dir / "q2/skarrow/start.cfg").string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, (m_dir / "q2/skarrow/start.cfg").string() +
+                           ":1: MAP: the server finds no maps/nosuch.bsp in skarrow or baseq2 "
+                           "(\"Can't find maps/nosuch.bsp\"): the server runs without a level\n");
+}
+
+// The maps of a generated installation: one a line by name, what the server loads and from
+// where, a title as text that can't drive the terminal, and the files the server can't use.
+TEST_F(CliTest, MapsListsTheInstalledMapsAndTellsTheFilesTheServerCantUse) {
+    for (const auto& [path, content] : GeneratedMapInstallation().files) {
+        std::filesystem::create_directories((m_dir / "q2" / path).parent_path());
+        WriteFile(m_dir / "q2" / path, content);
+    }
+    const std::string gameDir = PathToUtf8(m_dir / "q2");
+    const std::string findings =
+        "cfgwright-cli: skarrow/maps/oldver.bsp: it is a map of version 37, and the game loads "
+        "only version 38 (\"has wrong version number\")\n"
+        "cfgwright-cli: baseq2/broken.pk3: it is no zip archive: the server skips it\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"maps", "--game-dir", gameDir},
+          std::vector<std::string>{"--game-dir", gameDir, "maps", "--mod", "skarrow"}}) {
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out,
+                  "base1\tdeathmatch\tBase One of the Mod\tskarrow/maps/base1.bsp\n"
+                  "lower\tdeathmatch\tLower\tskarrow/maps/lower.bsp\n"
+                  "Mixed\tsingle player\tMixed Case\tbaseq2/maps/Mixed.bsp\n"
+                  "mod1\tdeathmatch\tMod One\tskarrow/maps/mod1.bsp\n"
+                  "oldver\tother\t\tskarrow/maps/oldver.bsp\n"
+                  "pak0only\tdeathmatch\tPak Zero\tbaseq2/pak0.pak: maps/pak0only.bsp\n"
+                  "pak1only\tctf\tPak One\tbaseq2/pak1.pak: maps/pak1only.bsp\n"
+                  "paks\tdeathmatch\tPaks Zipped\tbaseq2/extra.pk3: maps/paks.bsp\n"
+                  "shared\tdeathmatch\tShared Mod Zipped\tskarrow/pak0.pk3: maps/shared.bsp\n"
+                  "UPPER\tdeathmatch\tUpper\tbaseq2/pak0.pak: maps/UPPER.bsp\n"
+                  "zipped\tdeathmatch\tZipped\\x1b[31m\tbaseq2/extra.pk3: maps/zipped.bsp\n");
+        EXPECT_EQ(run.err, findings);
+    }
+    // The original game alone, in the current directory.
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"maps", "--mod", "baseq2"}, {m_dir / "q2", m_dir / "nowhere"}, out, err), 1);
+    const CliRun run{1, out.str(), err.str()};
+    EXPECT_NE(run.out.find("base1\tdeathmatch\tBase One\tbaseq2/maps/base1.bsp\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("shared\tdeathmatch\tShared Pak One\tbaseq2/pak1.pak: maps/shared.bsp\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("skarrow/"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "cfgwright-cli: baseq2/broken.pk3: it is no zip archive: the server skips it\n");
 }
 
 // A value goes into the file as typed: one the game would cut short, or split into a second
