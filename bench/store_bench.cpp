@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Speed of the store and of the check on the shipped defaults, and how reading and checking
-// grow with the file's size.
+// Speed of the store and of the check on the shipped defaults, how reading and checking grow
+// with the file's size, and the index of a large installation's maps.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,7 +10,12 @@
 
 #include "settings/config_check.h"
 #include "store/config_file.h"
+#include "store/constants.h"
 #include "store/defaults_file.h"
+#include "store/map_index.h"
+#include "support/pak_file.h"
+#include "support/test_map.h"
+#include "support/zip_file.h"
 
 namespace {
 
@@ -170,6 +175,45 @@ BENCHMARK(BM_CheckConfigLines)
     ->Arg(32768)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
+
+// The index of an installation of 5,000 maps in 20 archives of baseq2, ten .pak and ten .pk3
+// ones, each map with a title: every archive opened, every map's header and entities read.
+void BM_IndexMaps(benchmark::State& state) {
+    constexpr int kArchives = 20;
+    constexpr int kMapsEach = 250;
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / "cfgwright-bench-maps";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / kModFolder);
+    std::filesystem::create_directories(directory / "baseq2");
+    for (int archive = 0; archive < kArchives; ++archive) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < kMapsEach; ++i) {
+            const std::string name = "a" + std::to_string(archive) + "m" + std::to_string(i);
+            files.emplace_back(
+                "maps/" + name + ".bsp",
+                SmallestMap("{\n\"classname\" \"worldspawn\"\n\"message\" \"Map " + name +
+                            "\"\n}\n{\n\"classname\" \"info_player_deathmatch\"\n}\n"));
+        }
+        const bool zip = archive % 2 == 1;
+        std::ofstream(
+            directory / "baseq2" / ("pak" + std::to_string(archive) + (zip ? ".pk3" : ".pak")),
+            std::ios::binary)
+            << (zip ? ZipArchive(files) : PakArchive(files));
+    }
+    std::size_t maps = 0;
+    for (auto _ : state) {
+        const CMapIndex index = BuildMapIndex(directory, kModFolder);
+        maps = index.Maps().size();
+        benchmark::DoNotOptimize(index.Maps().data());
+    }
+    std::filesystem::remove_all(directory);
+    if (maps != kArchives * kMapsEach) {
+        state.SkipWithError("the index misses maps");
+    }
+    state.counters["maps"] = static_cast<double>(maps);
+}
+BENCHMARK(BM_IndexMaps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
