@@ -227,7 +227,14 @@ CGameArchive::CGameArchive(const std::filesystem::path& file) : m_lock(PhysfsMut
             continue;
         }
         for (char** name = names; *name != nullptr; ++name) {
-            std::string path = folder.empty() ? std::string(*name) : folder + "/" + *name;
+            // PhysFS makes an empty name of an entry that ends with '/': it names the folder
+            // itself.
+            const std::string_view part = *name;
+            if (part.empty() || part == "." || part == ".." ||
+                part.find('/') != std::string_view::npos) {
+                continue;
+            }
+            std::string path = folder.empty() ? std::string(part) : folder + "/" + *name;
             PHYSFS_Stat stat{};
             if (PHYSFS_stat(path.c_str(), &stat) == 0) {
                 continue;

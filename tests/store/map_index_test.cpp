@@ -244,7 +244,8 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
         Add(c.path, c.content);
     }
     Add("baseq2/maps/good.bsp", good);
-    Add("baseq2/pak0.pak", PakArchive({{"maps/inpak.bsp", good}}));
+    // An entry that names a folder is none of its files.
+    Add("baseq2/pak0.pak", PakArchive({{"maps/", ""}, {"maps/inpak.bsp", good}}));
     Add("baseq2/maps/a_name_of_fifty_four_characters_is_what_the_game_takes.bsp", good);
     const CMapIndex index = Build();
     for (const auto& c : cases) {
