@@ -2,8 +2,6 @@
 #include "map_index.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -249,6 +247,10 @@ CMapIndex::Stamp CMapIndex::StampOf(const std::filesystem::path& path) {
     stamp.exists = !error;
     if (stamp.exists && std::filesystem::is_regular_file(path, error)) {
         stamp.size = std::filesystem::file_size(path, error);
+    } else if (stamp.exists) {
+        for (const auto& item : std::filesystem::directory_iterator(path, error)) {
+            stamp.names += std::hash<std::filesystem::path>{}(item.path().filename());
+        }
     }
     return stamp;
 }

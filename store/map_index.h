@@ -102,7 +102,7 @@ public:
 
     // Whether the folders, archives or loose maps changed, came or went since the index was
     // built: then a new index tells the installation as it is now. Reads only the files'
-    // times and sizes.
+    // times and sizes and the names in the folders.
     bool IsStale() const;
 
 private:
@@ -114,11 +114,14 @@ private:
         MapSource source;
         MapDescription description;
     };
+    // What tells a change of a file or folder: its time, and a file's size or the names a
+    // folder holds (some file systems keep times in whole seconds).
     struct Stamp {
         std::filesystem::path path;
         bool exists = false;
         std::filesystem::file_time_type time;
         std::uintmax_t size = 0;
+        std::size_t names = 0;  // the sum of the hashes of a folder's names
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     static Stamp StampOf(const std::filesystem::path& path);
