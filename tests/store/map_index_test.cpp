@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/constants.h"
@@ -263,6 +264,28 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
     ASSERT_TRUE(huge);
     EXPECT_FALSE(huge->problem.empty());
     EXPECT_FALSE(index.Find("a_name_of_fifty_five_characters_is_one_too_long_for_it_"));
+}
+
+// Each thread builds its own index; PhysFS serves one archive at a time.
+TEST_F(MapIndexTest, ThreadsBuildIndexesAtOnce) {
+    Install(GeneratedMapInstallation());
+    const CMapIndex alone = Build();
+    std::vector<CMapIndex> indexes(4);
+    std::vector<std::thread> threads;
+    for (CMapIndex& index : indexes) {
+        threads.emplace_back([&] { index = Build(); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const CMapIndex& index : indexes) {
+        ASSERT_EQ(index.Maps().size(), alone.Maps().size());
+        for (std::size_t i = 0; i < alone.Maps().size(); ++i) {
+            EXPECT_EQ(index.Maps()[i].source, alone.Maps()[i].source);
+            EXPECT_EQ(index.Maps()[i].title, alone.Maps()[i].title);
+        }
+        EXPECT_EQ(index.Findings(), alone.Findings());
+    }
 }
 
 TEST(MapEntitiesTest, TheWorldsMessageIsTheTitleAndTheStartsTellTheKind) {
