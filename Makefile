@@ -78,7 +78,8 @@ build-fuzz: deps
 	$(CMAKE) --build $(FUZZ_DIR)
 
 fuzz: build-fuzz
-	@for target in fuzz_config_reader fuzz_defaults_loader fuzz_server_answers fuzz_rcon_packet; do \
+	@for target in fuzz_config_reader fuzz_defaults_loader fuzz_server_answers fuzz_rcon_packet \
+	        fuzz_map_archive; do \
 	    echo "== $$target for $(FUZZ_SECONDS) s"; \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$target; \
 	    cp res/skarrow.ini $(FUZZ_DIR)/corpus/$$target/shipped-skarrow.ini; \

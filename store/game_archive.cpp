@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game_archive.h"
 
-#include <physfs.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -82,22 +82,25 @@ std::vector<std::filesystem::path> FolderArchives(const std::filesystem::path& f
     return archives;
 }
 
-std::uint32_t LittleEndian(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+std::uint32_t LittleEndian(const unsigned char* bytes, int count = 4) {
+    std::uint32_t value = 0;
+    for (int i = count; i-- > 0;) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
 }
 
-// What the game does with a .pak archive whose header or directory is damaged, where PhysFS
-// would read it otherwise or not safely (PhysFS 3.0 reads an entry's name up to its end, so a
-// name that fills its field would be read past); nothing for a sound archive.
-std::optional<std::string> PakProblem(std::istream& in, std::uint64_t fileSize) {
+// The directory of a .pak archive, as the game reads it: "PACK", the directory's offset and
+// length (signed), then 64-byte entries of a 56-byte name, the data's offset and its length.
+// A problem is what the game does with the archive; a sound archive gives none.
+std::optional<std::string> ReadPak(std::istream& in, std::uint64_t fileSize,
+                                   std::vector<ArchiveEntry>& entries) {
     std::array<unsigned char, kPakHeaderBytes> header{};
     if (!in.read(reinterpret_cast<char*>(header.data()), header.size()) ||
         std::memcmp(header.data(), "PACK", 4) != 0) {
         return "it is no .pak archive (it doesn't start with \"PACK\"): the server stops at "
                "start (\"is not a pack file\")";
     }
-    // The game reads both numbers as signed ones.
     const auto offset = static_cast<std::int32_t>(LittleEndian(&header[4]));
     const auto length = static_cast<std::int32_t>(LittleEndian(&header[8]));
     if (offset < 0 || length < static_cast<std::int32_t>(kPakEntryBytes)) {
@@ -113,53 +116,172 @@ std::optional<std::string> PakProblem(std::istream& in, std::uint64_t fileSize) 
     if (!in.seekg(offset)) {
         return "its directory can't be read";
     }
-    std::array<char, kPakEntryBytes> entry{};
+    std::array<unsigned char, kPakEntryBytes> entry{};
     for (std::size_t i = 0; i < static_cast<std::size_t>(length) / kPakEntryBytes; ++i) {
-        if (!in.read(entry.data(), entry.size())) {
+        if (!in.read(reinterpret_cast<char*>(entry.data()), entry.size())) {
             return "its directory can't be read";
         }
-        if (std::find(entry.begin(), entry.begin() + kPakNameBytes, '\0') ==
-            entry.begin() + kPakNameBytes) {
+        const auto nameEnd = std::find(entry.begin(), entry.begin() + kPakNameBytes, '\0');
+        if (nameEnd == entry.begin() + kPakNameBytes) {
             return "the name of its entry " + std::to_string(i + 1) +
                    " fills all 56 bytes without an end, so the server reads past it";
+        }
+        ArchiveEntry file;
+        file.name.assign(entry.begin(), nameEnd);
+        file.data = LittleEndian(&entry[kPakNameBytes]);
+        file.size = LittleEndian(&entry[kPakNameBytes + 4]);
+        file.stored = file.size;
+        // A name that ends with '/' names a folder.
+        if (!file.name.empty() && file.name.back() != '/') {
+            entries.push_back(std::move(file));
         }
     }
     return std::nullopt;
 }
 
-// The one lock of all PhysFS use in the program.
-std::mutex& PhysfsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// The zip archive's end record: its signature, disk numbers, entry counts, the central
+// directory's size and offset, and the length of the comment that follows it.
+constexpr std::size_t kZipEndBytes = 22;
+constexpr std::size_t kZipLongestComment = 0xFFFF;
+constexpr std::size_t kZipDirectoryEntryBytes = 46;
+constexpr std::size_t kZipLocalHeaderBytes = 30;
+constexpr std::uint32_t kZipEndSignature = 0x06054B50;
+constexpr std::uint32_t kZipDirectorySignature = 0x02014B50;
+constexpr std::uint32_t kZipLocalSignature = 0x04034B50;
+constexpr std::uint32_t kZipNoNumber = 0xFFFFFFFF;  // the number is in a zip64 record
+constexpr unsigned kZipStored = 0;
+constexpr unsigned kZipDeflated = 8;
+constexpr unsigned kZipEncrypted = 1;  // the first of the entry's flags
 
-std::string PhysfsError(PHYSFS_ErrorCode code) {
-    const char* text = PHYSFS_getErrorByCode(code);
-    return text != nullptr ? text : "unknown error";
-}
-
-// Starts PhysFS once, with only the readers of the archives the game reads: another of its
-// readers would take a file that the game refuses. Runs under the lock; PhysFS stays started
-// until the program ends.
-bool StartPhysfs() {
-    if (PHYSFS_isInit() != 0) {
-        return true;
+// The central directory of a zip archive. A problem is a reason that the archive isn't one the
+// game reads; none for a sound archive.
+std::optional<std::string> ReadZip(std::istream& in, std::uint64_t fileSize,
+                                   std::vector<ArchiveEntry>& entries) {
+    if (fileSize < kZipEndBytes) {
+        return "no zip archive";
     }
-    if (PHYSFS_init(nullptr) == 0) {
-        return false;
+    // The end record is the last thing in the file but for a comment of at most 65,535 bytes.
+    const std::uint64_t tailSize =
+        std::min<std::uint64_t>(fileSize, kZipEndBytes + kZipLongestComment);
+    std::string tail(static_cast<std::size_t>(tailSize), '\0');
+    if (!in.seekg(static_cast<std::streamoff>(fileSize - tailSize)) ||
+        !in.read(tail.data(), tail.size())) {
+        return "can't be read";
     }
-    std::vector<std::string> others;
-    for (const PHYSFS_ArchiveInfo** info = PHYSFS_supportedArchiveTypes(); *info != nullptr;
-         ++info) {
-        const std::string_view extension = (*info)->extension;
-        if (extension != "ZIP" && extension != "PAK") {
-            others.emplace_back(extension);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(tail.data());
+    std::optional<std::size_t> end;
+    for (std::size_t at = tail.size() - kZipEndBytes + 1; at-- > 0;) {
+        if (LittleEndian(bytes + at) == kZipEndSignature &&
+            at + kZipEndBytes + LittleEndian(bytes + at + 20, 2) <= tail.size()) {
+            end = at;
+            break;
         }
     }
-    for (const std::string& extension : others) {
-        PHYSFS_deregisterArchiver(extension.c_str());
+    if (!end) {
+        return "no zip archive";
     }
-    return true;
+    const unsigned char* record = bytes + *end;
+    const std::uint32_t count = LittleEndian(record + 10, 2);
+    const std::uint32_t directorySize = LittleEndian(record + 12);
+    const std::uint32_t directoryOffset = LittleEndian(record + 16);
+    const std::uint64_t endOffset = fileSize - tailSize + *end;
+    if (LittleEndian(record + 4, 2) != 0 || LittleEndian(record + 6, 2) != 0 ||
+        LittleEndian(record + 8, 2) != count) {
+        return "it spans several disks";
+    }
+    if (directoryOffset == kZipNoNumber || directorySize == kZipNoNumber) {
+        return "it is a zip64 archive";
+    }
+    if (static_cast<std::uint64_t>(directoryOffset) + directorySize > endOffset) {
+        return "its central directory lies outside the file";
+    }
+    std::string directory(directorySize, '\0');
+    if (!in.seekg(directoryOffset) || !in.read(directory.data(), directory.size())) {
+        return "its central directory can't be read";
+    }
+    const auto* at = reinterpret_cast<const unsigned char*>(directory.data());
+    const unsigned char* const directoryEnd = at + directory.size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (static_cast<std::size_t>(directoryEnd - at) < kZipDirectoryEntryBytes ||
+            LittleEndian(at) != kZipDirectorySignature) {
+            return "its central directory ends before its entry " + std::to_string(i + 1);
+        }
+        const std::uint32_t flags = LittleEndian(at + 8, 2);
+        const std::uint32_t method = LittleEndian(at + 10, 2);
+        const std::uint32_t stored = LittleEndian(at + 20);
+        const std::uint32_t size = LittleEndian(at + 24);
+        const std::size_t nameLength = LittleEndian(at + 28, 2);
+        const std::size_t skipped =
+            nameLength + LittleEndian(at + 30, 2) + LittleEndian(at + 32, 2);
+        const std::uint32_t local = LittleEndian(at + 42);
+        if (static_cast<std::size_t>(directoryEnd - at) - kZipDirectoryEntryBytes < skipped) {
+            return "its central directory ends inside its entry " + std::to_string(i + 1);
+        }
+        ArchiveEntry file;
+        file.name.assign(reinterpret_cast<const char*>(at + kZipDirectoryEntryBytes), nameLength);
+        at += kZipDirectoryEntryBytes + skipped;
+        if (stored == kZipNoNumber || size == kZipNoNumber || local == kZipNoNumber) {
+            return "it is a zip64 archive";
+        }
+        // Folders, encrypted entries and other ways of compressing than the game's two: the
+        // game reads none of them.
+        if (file.name.empty() || file.name.back() == '/' || (flags & kZipEncrypted) != 0 ||
+            (method != kZipStored && method != kZipDeflated)) {
+            continue;
+        }
+        file.data = local;
+        file.size = size;
+        file.stored = stored;
+        file.zipped = true;
+        file.deflated = method == kZipDeflated;
+        entries.push_back(std::move(file));
+    }
+    return std::nullopt;
+}
+
+// The first `length` bytes from `offset` of what `in` holds from where it stands, `stored`
+// bytes of raw deflate data; nothing when the data is damaged or too short.
+std::optional<std::string> Inflate(std::istream& in, std::uint64_t stored, std::uint64_t offset,
+                                   std::size_t length) {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        return std::nullopt;
+    }
+    std::string out;
+    std::array<char, 64 * 1024> input{};
+    std::array<char, 64 * 1024> output{};
+    std::uint64_t skipped = 0;  // the inflated bytes before `offset`
+    int status = Z_OK;
+    while (out.size() < length && status != Z_STREAM_END) {
+        if (stream.avail_in == 0) {
+            const auto chunk =
+                static_cast<std::streamsize>(std::min<std::uint64_t>(stored, input.size()));
+            if (chunk == 0 || !in.read(input.data(), chunk)) {
+                break;
+            }
+            stored -= static_cast<std::uint64_t>(chunk);
+            stream.next_in = reinterpret_cast<Bytef*>(input.data());
+            stream.avail_in = static_cast<uInt>(chunk);
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(output.data());
+        stream.avail_out = static_cast<uInt>(output.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) {
+            break;
+        }
+        std::size_t produced = output.size() - stream.avail_out;
+        std::size_t from = 0;
+        if (skipped < offset) {
+            from = static_cast<std::size_t>(std::min<std::uint64_t>(offset - skipped, produced));
+            skipped += from;
+        }
+        out.append(output.data() + from, std::min(produced - from, length - out.size()));
+    }
+    inflateEnd(&stream);
+    if (out.size() < length) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 }  // namespace
@@ -179,7 +301,7 @@ std::vector<GameFolder> GameSearchPath(const std::filesystem::path& quake2Direct
     return folders;
 }
 
-CGameArchive::CGameArchive(const std::filesystem::path& file) : m_lock(PhysfsMutex()) {
+CGameArchive::CGameArchive(const std::filesystem::path& file) : m_file(file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     std::ifstream in(file, std::ios::binary);
@@ -187,10 +309,10 @@ CGameArchive::CGameArchive(const std::filesystem::path& file) : m_lock(PhysfsMut
         m_strProblem = "it can't be read";
         return;
     }
-    const bool pak = EqualsIgnoringCase(PathToUtf8(file.extension()), ".pak");
-    if (pak) {
-        if (std::optional<std::string> problem = PakProblem(in, size)) {
+    if (EqualsIgnoringCase(PathToUtf8(file.extension()), ".pak")) {
+        if (std::optional<std::string> problem = ReadPak(in, size, m_entries)) {
             m_strProblem = std::move(*problem);
+            m_entries.clear();
             return;
         }
     } else {
@@ -200,78 +322,45 @@ CGameArchive::CGameArchive(const std::filesystem::path& file) : m_lock(PhysfsMut
                 "it is a .pak archive under the name of a zip archive: the server skips it";
             return;
         }
-    }
-    if (!StartPhysfs()) {
-        m_strProblem = "PhysFS can't start (" + PhysfsError(PHYSFS_getLastErrorCode()) + ")";
-        return;
-    }
-    m_strMount = PathToUtf8(file);
-    if (PHYSFS_mount(m_strMount.c_str(), nullptr, 0) == 0) {
-        // The code is read once: reading it clears it.
-        const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
-        m_strProblem =
-            pak ? "PhysFS can't read it (" + PhysfsError(code) + ")"
-            : code == PHYSFS_ERR_UNSUPPORTED
-                ? "it is no zip archive: the server skips it"
-                : "it is a damaged zip archive (" + PhysfsError(code) + "): the server skips it";
-        return;
-    }
-    m_bMounted = true;
-    // Every file of every folder of the archive.
-    std::vector<std::string> folders = {""};
-    while (!folders.empty()) {
-        const std::string folder = std::move(folders.back());
-        folders.pop_back();
-        char** names = PHYSFS_enumerateFiles(folder.c_str());
-        if (names == nullptr) {
-            continue;
+        in.clear();
+        if (std::optional<std::string> problem = ReadZip(in, size, m_entries)) {
+            m_strProblem =
+                *problem == "no zip archive"
+                    ? "it is no zip archive: the server skips it"
+                    : "it is a damaged zip archive (" + *problem + "): the server skips it";
+            m_entries.clear();
+            return;
         }
-        for (char** name = names; *name != nullptr; ++name) {
-            // PhysFS makes an empty name of an entry that ends with '/': it names the folder
-            // itself.
-            const std::string_view part = *name;
-            if (part.empty() || part == "." || part == ".." ||
-                part.find('/') != std::string_view::npos) {
-                continue;
-            }
-            std::string path = folder.empty() ? std::string(part) : folder + "/" + *name;
-            PHYSFS_Stat stat{};
-            if (PHYSFS_stat(path.c_str(), &stat) == 0) {
-                continue;
-            }
-            if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-                folders.push_back(std::move(path));
-            } else if (stat.filetype == PHYSFS_FILETYPE_REGULAR) {
-                m_entries.push_back(
-                    {std::move(path),
-                     static_cast<std::uint64_t>(std::max<PHYSFS_sint64>(stat.filesize, 0))});
-            }
-        }
-        PHYSFS_freeList(names);
     }
-}
-
-CGameArchive::~CGameArchive() {
-    if (m_bMounted) {
-        PHYSFS_unmount(m_strMount.c_str());
-    }
+    m_bOpen = true;
 }
 
 std::optional<std::string> CGameArchive::Read(const ArchiveEntry& entry, std::uint64_t offset,
                                               std::size_t length) const {
-    if (!m_bMounted || offset > entry.size || length > entry.size - offset) {
+    if (!m_bOpen || offset > entry.size || length > entry.size - offset) {
         return std::nullopt;
     }
-    PHYSFS_File* file = PHYSFS_openRead(entry.name.c_str());
-    if (file == nullptr) {
-        return std::nullopt;
+    std::ifstream in(m_file, std::ios::binary);
+    std::uint64_t data = entry.data;
+    if (entry.zipped) {
+        // The local header repeats the name and has an extra field of its own.
+        std::array<unsigned char, kZipLocalHeaderBytes> header{};
+        if (!in.seekg(static_cast<std::streamoff>(entry.data)) ||
+            !in.read(reinterpret_cast<char*>(header.data()), header.size()) ||
+            LittleEndian(header.data()) != kZipLocalSignature) {
+            return std::nullopt;
+        }
+        data += kZipLocalHeaderBytes + LittleEndian(&header[26], 2) + LittleEndian(&header[28], 2);
+    }
+    if (entry.deflated) {
+        if (!in.seekg(static_cast<std::streamoff>(data))) {
+            return std::nullopt;
+        }
+        return Inflate(in, entry.stored, offset, length);
     }
     std::string bytes(length, '\0');
-    const bool read =
-        PHYSFS_seek(file, offset) != 0 &&
-        PHYSFS_readBytes(file, bytes.data(), length) == static_cast<PHYSFS_sint64>(length);
-    PHYSFS_close(file);
-    if (!read) {
+    if (entry.stored < entry.size || !in.seekg(static_cast<std::streamoff>(data + offset)) ||
+        !in.read(bytes.data(), static_cast<std::streamsize>(length))) {
         return std::nullopt;
     }
     return bytes;

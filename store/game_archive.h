@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The folders and archives of a Quake II installation in the order the game searches them, and
 // the reading of its archives: .pak archives and the zip archives .pk2, .pk3, .pkz and .zip,
-// read with PhysFS. Nothing in an archive is ever written.
+// read as the game reads them: stored or deflated entries, inflated with zlib. Nothing in an
+// archive is ever written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,21 +51,23 @@ std::vector<GameFolder> GameSearchPath(const std::filesystem::path& quake2Direct
 struct ArchiveEntry {
     std::string name;  // its path in the archive, as the archive spells it: "maps/q2dm1.bsp"
     std::uint64_t size = 0;
+    // Where the archive keeps it: the offset of its data (of its local header, in a zip
+    // archive), the bytes it takes there, and how.
+    std::uint64_t data = 0;
+    std::uint64_t stored = 0;
+    bool zipped = false;
+    bool deflated = false;
 };
 
-// One archive, open for reading. PhysFS keeps process-wide state, so an open archive holds
-// the one lock of all PhysFS use in the program: while it is open, opening another on any
-// thread waits. Keep one open only as long as its reading takes.
+// One archive, its directory read at once; each Read opens the file anew, so archives may be
+// read on any thread, several at a time.
 class CGameArchive {
 public:
     explicit CGameArchive(const std::filesystem::path& file);
-    ~CGameArchive();
-    CGameArchive(const CGameArchive&) = delete;
-    CGameArchive& operator=(const CGameArchive&) = delete;
 
     // Whether the archive could be read as the game reads it; if not, Problem() says why, and
     // what the server does with it.
-    bool IsOpen() const { return m_bMounted; }
+    bool IsOpen() const { return m_bOpen; }
     const std::string& Problem() const { return m_strProblem; }
 
     // Its files, in no particular order.
@@ -76,9 +78,8 @@ public:
                                     std::size_t length) const;
 
 private:
-    std::unique_lock<std::mutex> m_lock;
-    std::string m_strMount;  // the archive's name as PhysFS knows it
-    bool m_bMounted = false;
+    std::filesystem::path m_file;
+    bool m_bOpen = false;
     std::string m_strProblem;
     std::vector<ArchiveEntry> m_entries;
 };

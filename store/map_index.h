@@ -140,7 +140,7 @@ private:
 // that is no map of the game's version, an entity text too large for the game or a name too
 // long for it gives a finding for that file and never stops the reading; nothing is written.
 // It takes a while for a large installation: build it off a window's thread. Every thread may
-// build one; PhysFS, which reads the archives, serves one archive at a time in the program.
+// build one.
 CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder);
 
 // A map of a map list file.

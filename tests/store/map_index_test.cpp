@@ -205,6 +205,10 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
     hugeEntities += std::string(kMaxEntityBytes, 'x') + "\"\n}\n";
     std::string outside = good;
     outside[11] = '\x7f';  // the entity text's offset, far past the end
+    std::string cutZip = ZipArchive({{"maps/good.bsp", good}});
+    cutZip[cutZip.size() - 3] = '\x7f';  // the central directory's offset, far past the end
+    std::string badDeflate = ZipArchive({{"maps/bad.bsp", good}}, ZipMethod::kDeflated);
+    badDeflate[30 + 12] = '\x07';  // the first block of the map's data: of no type there is
     const struct {
         const char* path;
         std::string content;
@@ -226,6 +230,9 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
          "it"},
         {"baseq2/packed.pk3", PakArchive({{"maps/good.bsp", good}}),
          "it is a .pak archive under the name of a zip archive: the server skips it"},
+        {"baseq2/cut.pk3", cutZip,
+         "it is a damaged zip archive (its central directory lies outside the file): the server "
+         "skips it"},
         {"baseq2/maps/short.bsp", "IBSP", "it is too short for a map"},
         {"baseq2/maps/notbsp.bsp", "RIFF" + good.substr(4),
          "it is no Quake II map (it doesn't start with \"IBSP\"), so clients can't load it"},
@@ -244,6 +251,8 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
     for (const auto& c : cases) {
         Add(c.path, c.content);
     }
+    // A map whose compressed data is damaged is one the index can't read, in a sound archive.
+    Add("baseq2/bad.pk3", badDeflate);
     Add("baseq2/maps/good.bsp", good);
     // An entry that names a folder is none of its files.
     Add("baseq2/pak0.pak", PakArchive({{"maps/", ""}, {"maps/inpak.bsp", good}}));
@@ -255,7 +264,10 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
                   index.Findings().end())
             << c.path;
     }
-    EXPECT_EQ(index.Findings().size(), std::size(cases));
+    EXPECT_NE(std::find(index.Findings().begin(), index.Findings().end(),
+                        MapIndexFinding{"baseq2/bad.pk3: maps/bad.bsp", "it can't be read"}),
+              index.Findings().end());
+    EXPECT_EQ(index.Findings().size(), std::size(cases) + 1);
     EXPECT_TRUE(index.Find("good"));
     EXPECT_TRUE(index.Find("inpak"));
     EXPECT_TRUE(index.Find("a_name_of_fifty_four_characters_is_what_the_game_takes"));
@@ -266,7 +278,7 @@ TEST_F(MapIndexTest, DamagedFilesAreFindingsAndNeverStopTheIndex) {
     EXPECT_FALSE(index.Find("a_name_of_fifty_five_characters_is_one_too_long_for_it_"));
 }
 
-// Each thread builds its own index; PhysFS serves one archive at a time.
+// Each thread builds its own index, with the same archives open at once.
 TEST_F(MapIndexTest, ThreadsBuildIndexesAtOnce) {
     Install(GeneratedMapInstallation());
     const CMapIndex alone = Build();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,14 +57,16 @@ inline MapInstallation GeneratedMapInstallation() {
         std::string starts;
         int gravity;
     };
-    auto archive = [&](const std::string& path, const std::vector<Packed>& maps, bool zip) {
+    // A .pak archive without a zip method.
+    auto archive = [&](const std::string& path, const std::vector<Packed>& maps,
+                       std::optional<ZipMethod> zip) {
         std::vector<std::pair<std::string, std::string>> files;
         for (const Packed& packed : maps) {
             files.emplace_back(packed.entry, map(packed.title, packed.starts, packed.gravity));
             installation.gravity[path + ": " + packed.entry] = std::to_string(packed.gravity);
         }
         files.emplace_back("docs/readme.txt", "no map");
-        installation.files.emplace_back(path, zip ? ZipArchive(files) : PakArchive(files));
+        installation.files.emplace_back(path, zip ? ZipArchive(files, *zip) : PakArchive(files));
     };
     const char* dm = "info_player_deathmatch";
     loose("baseq2/maps/base1.bsp", "Base One", dm, 101);
@@ -74,25 +77,26 @@ inline MapInstallation GeneratedMapInstallation() {
              {"maps/shared.bsp", "Shared Pak Zero", dm, 111},
              {"maps/paks.bsp", "Paks Zero", dm, 112},
              {"maps/UPPER.bsp", "Upper", dm, 113}},
-            false);
+            std::nullopt);
     archive("baseq2/pak1.pak",
             {{"maps/pak1only.bsp", "Pak One", "info_player_deathmatch item_flag_team1", 120},
              {"maps/shared.bsp", "Shared Pak One", dm, 121},
              {"maps/paks.bsp", "Paks One", dm, 122}},
-            false);
+            std::nullopt);
     // Another archive than the numbered ones comes first.
     archive(
         "baseq2/extra.pk3",
         {{"maps/zipped.bsp", "Zipped\x1b[31m", dm, 130}, {"maps/paks.bsp", "Paks Zipped", dm, 131}},
-        true);
+        ZipMethod::kDeflated);
     installation.files.emplace_back("baseq2/broken.pk3", "no zip archive");
     loose("skarrow/maps/mod1.bsp", "Mod One", dm, 140);
     loose("skarrow/maps/base1.bsp", "Base One of the Mod", dm, 141);
     loose("skarrow/maps/lower.bsp", "Lower", dm, 142);
     installation.files.emplace_back("skarrow/maps/oldver.bsp",
                                     SmallestMap(MapEntities("Old", dm, 143), 37));
-    archive("skarrow/pak0.pak", {{"maps/shared.bsp", "Shared Mod", dm, 150}}, false);
+    archive("skarrow/pak0.pak", {{"maps/shared.bsp", "Shared Mod", dm, 150}}, std::nullopt);
     // The numbered zip archives come before the numbered .pak ones.
-    archive("skarrow/pak0.pk3", {{"maps/shared.bsp", "Shared Mod Zipped", dm, 151}}, true);
+    archive("skarrow/pak0.pk3", {{"maps/shared.bsp", "Shared Mod Zipped", dm, 151}},
+            ZipMethod::kStored);
     return installation;
 }
