@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
+#include "app/map_index_keeper.h"
 #include "app/settings_dialog.h"
 #include "app/version_check_dialog.h"
 #include "app/version_fetcher.h"
@@ -133,6 +135,7 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     if (!file.isEmpty()) {
         m_bAutoload = 0;
     }
+    m_pMaps = std::make_unique<CMapIndexKeeper>(*m_pDoc, m_directories, nullptr);
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     if (!file.isEmpty()) {
         // A file name in the platform's own form, as the file dialogs give it.
@@ -140,6 +143,15 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
             QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString());
     }
     m_pMainFrame->show();
+    // The maps are read once the window is up, and again whenever the program comes back to
+    // the front and the installation changed meanwhile.
+    QTimer::singleShot(0, m_pMaps.get(), [this] { m_pMaps->Refresh(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_pMaps.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             m_pMaps->Refresh();
+                         }
+                     });
     return true;
 }
 
@@ -161,6 +173,9 @@ void CCfgwrightApp::OnProgramSettings() {
     m_directories.SetGameDirectory(dialog.m_strQuake2Dir);
     m_directories.GameExecutable = dialog.m_strQuake2Exe;
     m_bAutoload = dialog.m_nAutoload;
+    if (m_pMaps != nullptr) {
+        m_pMaps->Refresh();
+    }
 }
 
 void CCfgwrightApp::OnCheckVersion() {

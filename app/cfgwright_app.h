@@ -11,6 +11,7 @@
 #include "document/directories.h"
 
 class CMainFrame;
+class CMapIndexKeeper;
 class QtPlatform;
 
 class CCfgwrightApp {
@@ -37,6 +38,8 @@ public:
     CDirectories& Directories() { return m_directories; }
     CCfgwrightDoc* Document() { return m_pDoc.get(); }
     CMainFrame* MainFrame() { return m_pMainFrame.get(); }
+    // The installed maps of the Quake II directory; exists once the document does.
+    CMapIndexKeeper& Maps() { return *m_pMaps; }
     QtPlatform& GetPlatform() { return m_platform; }
 
     // 1 when the view is to read the last edited config once, at its first initial update.
@@ -46,6 +49,7 @@ private:
     QtPlatform& m_platform;
     CDirectories m_directories;
     std::unique_ptr<CCfgwrightDoc> m_pDoc;
+    std::unique_ptr<CMapIndexKeeper> m_pMaps;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     int m_nExitCode = 0;
 };

@@ -15,6 +15,8 @@
 #include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
+#include "settings/setting_help.h"
+#include "settings/setting_rules.h"
 #include "settings/setting_search.h"
 
 namespace {
@@ -183,6 +185,40 @@ void CCfgwrightView::ResetPage(int index) {
     }
     UpdateTabMark(index);
     emit ChangesUpdated();
+}
+
+bool CCfgwrightView::SetSettingText(std::string_view variable, const std::string& text) {
+    const SettingLookup found = FindSettingDescription(variable);
+    if (!found) {
+        return false;
+    }
+    const SettingDescription& setting = *found.setting;
+    SettingValue value;
+    LoadSettingValue(m_doc.Table(), setting, value);
+    if (ReadSettingText(setting, text, value)) {
+        return false;
+    }
+    m_doc.UpdateAllViews(HINT_SETTLE);
+    {
+        const CCfgwrightDoc::Step step(m_doc, "Change of " + std::string(SettingName(setting)));
+        m_doc.SetSettingRaw(setting.name, FormatSettingValue(setting, value));
+    }
+    if (const int tab = TabOf(variable); tab >= 0 && m_pages[static_cast<std::size_t>(tab)]) {
+        m_pages[static_cast<std::size_t>(tab)]->SyncWithDocument(SyncDirection::Load);
+    }
+    m_doc.UpdateModifiedFlag();
+    UpdateTabMarks();
+    emit ChangesUpdated();
+    GoToSetting(variable);
+    return true;
+}
+
+void CCfgwrightView::OnMapIndexChanged() {
+    for (CPage* page : m_pages) {
+        if (page != nullptr) {
+            page->OnMapIndexChanged();
+        }
+    }
 }
 
 void CCfgwrightView::UpdateTabMark(int index) {

@@ -68,6 +68,12 @@ public:
     bool Highlight() const { return m_bHighlight; }
     // Puts every setting of tab `index` back to its default, as one step.
     void ResetPage(int index);
+    // Gives `variable` the value `text` (as an edit box shows it), as one step named after the
+    // setting, after every page has stored its pending edits; its tab then shows it. False
+    // when the text is no value of the setting (nothing changes then).
+    bool SetSettingText(std::string_view variable, const std::string& text);
+    // The document's index of the installed maps changed: the pages that show maps read it.
+    void OnMapIndexChanged();
 
 signals:
     // What differs from the defaults may have changed.

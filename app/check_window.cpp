@@ -42,7 +42,7 @@ CCheckWindow::CCheckWindow(const CCfgwrightDoc& doc, CCfgwrightView& view, QWidg
 
 void CCheckWindow::Refresh(std::string_view script) {
     std::vector<ConfigFinding> findings =
-        CheckConfigText(script, m_doc.Defaults(), m_doc.GameFiles());
+        CheckConfigText(script, m_doc.Defaults(), m_doc.GameFiles(), m_doc.MapIndex());
     // Most edits change no finding: the list, which may be long, stays as it is.
     if (m_pList->topLevelItemCount() > 0 && findings == m_findings) {
         return;

@@ -36,6 +36,8 @@
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
+#include "app/map_index_keeper.h"
+#include "app/maps_window.h"
 #include "app/script_window.h"
 #include "app/server_compare_window.h"
 #include "app/server_console_window.h"
@@ -116,6 +118,13 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     setCentralWidget(central);
     setAcceptDrops(true);
     connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
+    connect(&m_app.Maps(), &CMapIndexKeeper::Changed, this, [this] {
+        m_pView->OnMapIndexChanged();
+        if (m_pMapsWindow != nullptr && m_pMapsWindow->isVisible()) {
+            m_pMapsWindow->Refresh();
+        }
+        RefreshScriptWindows();
+    });
     m_doc.AddObserver(this);
     const bool highlight = ReadProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged) != 0;
     Action(ID_VIEW_HIGHLIGHT_CHANGED)->setChecked(highlight);
@@ -247,6 +256,7 @@ void CMainFrame::CreateMenus() {
     view->addAction(command(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
     view->addAction(command(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
     view->addAction(command(ID_VIEW_CHECK, [this] { ShowCheck(); }));
+    view->addAction(command(ID_VIEW_MAPS, [this] { ShowMaps(); }));
 
     QMenu* server = menuBar()->addMenu(tr("&Server"));
     server->addAction(command(ID_SERVER_CONNECT, [this] { ConnectToServer(); }));
@@ -603,6 +613,14 @@ void CMainFrame::ShowScript() {
         m_pScriptWindow = new CScriptWindow(m_doc, this);
     }
     ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(CurrentScript()); });
+}
+
+void CMainFrame::ShowMaps() {
+    if (m_pMapsWindow == nullptr) {
+        m_pMapsWindow = new CMapsWindow(m_doc, *m_pView, this);
+    }
+    m_app.Maps().Refresh();
+    ShowFresh(m_pMapsWindow, [this] { m_pMapsWindow->Refresh(); });
 }
 
 void CMainFrame::ShowCheck() {

@@ -25,6 +25,7 @@ class CServerConsoleWindow;
 class CServerStatusWindow;
 class CFindBox;
 class CHelpWindow;
+class CMapsWindow;
 class CListingPrinter;
 class QAction;
 class QLabel;
@@ -57,6 +58,8 @@ public:
     void ShowScript();
     CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
     void ShowCheck();
+    CMapsWindow* MapsWindow() const { return m_pMapsWindow; }
+    void ShowMaps();
     // The Server menu: the server it talks to, once Connect to Server chose one, and its
     // windows, null until first opened. Each window asks for a server first when none is chosen.
     bool ConnectToServer();
@@ -126,6 +129,7 @@ private:
     CChangedSettingsWindow* m_pChangedSettings = nullptr;
     CScriptWindow* m_pScriptWindow = nullptr;
     CCheckWindow* m_pCheckWindow = nullptr;
+    CMapsWindow* m_pMapsWindow = nullptr;
     CDiskChangeBar* m_pDiskChangeBar = nullptr;
     CServerConnection m_server;  // the password stays in memory only
     bool m_bConnected = false;

@@ -521,6 +521,26 @@ void CCfgwrightDoc::RunServer() {
                 break;
         }
     }
+    // A starting map that the server won't find leaves it running without a level.
+    std::string startingMap;
+    m_table.GetSettingString("MAP", startingMap, StringForm::Raw);
+    startingMap = Unquoted(startingMap);
+    if (const CMapIndex* maps = MapIndex();
+        maps != nullptr && !startingMap.empty() && !maps->Find(startingMap)) {
+        std::string folders;
+        for (const std::filesystem::path& folder : maps->Folders()) {
+            folders += (folders.empty() ? "" : " and ") +
+                       PathToUtf8(std::filesystem::path(folder).make_preferred());
+        }
+        if (m_platform.ShowMessage("The starting map " + startingMap +
+                                       " is not installed: Cfgwright looked for maps/" +
+                                       startingMap + ".bsp in " + folders +
+                                       ". The server would run without a level.\n\n"
+                                       "Start it anyway?",
+                                   Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
+            return;
+        }
+    }
     const ServerCommand command =
         BuildServerCommand({m_directories.GameDirectory, m_directories.GameExecutable,
                             m_directories.Separator, GetSettingInt("dedicated"), GetTitle()});

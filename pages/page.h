@@ -159,6 +159,8 @@ public:
 
     // The value the page holds for `variable`.
     const SettingValue& Value(std::string_view variable) const;
+    // The document's index of the installed maps changed (it may be none now).
+    virtual void OnMapIndexChanged() {}
 
 signals:
     // What differs from the defaults may have changed: after a load, an edit or a reset.

@@ -190,9 +190,12 @@ std::string Place(const ConfigCommand& command) {
     return command.alias.empty() ? place : "alias " + command.alias + " called on " + place;
 }
 
-// Why the server can't start the map `name` (as "map" or a map list names it) with the maps of
-// `maps`: when it doesn't find it, what the server says (`says` the map's file) and what follows.
-// Nothing when it can.
+std::filesystem::path MapListPath(const CMapIndex& maps, std::string_view list) {
+    const std::filesystem::path written = PathFromUtf8(list);
+    return written.is_absolute() || maps.Folders().empty() ? written
+                                                           : maps.Folders().front() / written;
+}
+
 std::optional<std::string> MapProblem(const CMapIndex& maps, std::string_view name,
                                       std::string_view says, std::string_view follows) {
     // A leading * marks the end of a unit; a cinematic, a demo or a picture is no map.
@@ -235,9 +238,7 @@ void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
     if (list.empty() || maps.Folders().empty()) {
         return;
     }
-    const std::filesystem::path written = PathFromUtf8(list);
-    const std::filesystem::path file =
-        written.is_absolute() ? written : maps.Folders().front() / written;
+    const std::filesystem::path file = MapListPath(maps, list);
     const std::optional<std::string> text = ReadWholeFile(file);
     if (!text) {
         add("the map list file " + PathToUtf8(file) + " doesn't exist");

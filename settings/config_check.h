@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,16 @@ struct ConfigFinding {
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
                                            const CGameFiles& files = CGameFiles(),
                                            const CMapIndex* maps = nullptr);
+
+// Why the server can't start the map `name` (as "map" or a map list names it) with the maps of
+// `maps`: when it doesn't find it, what the server says (`says` the map's file: "Can't find")
+// and `follows`; when it finds one it can't load, why. Nothing when it can.
+std::optional<std::string> MapProblem(const CMapIndex& maps, std::string_view name,
+                                      std::string_view says, std::string_view follows);
+
+// The map list file that map_file names, as the mod finds it: in the mod's folder (the first
+// folder of `maps`) unless it is a full path.
+std::filesystem::path MapListPath(const CMapIndex& maps, std::string_view list);
 
 // The number of single-letter edits that turn `a` into `b`, letters differing only in case
 // counted as equal; `cap` when it is `cap` or more.

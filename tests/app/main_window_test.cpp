@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,10 +25,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -54,6 +58,8 @@
 #include "app/help_window.h"
 #include "app/listing_printer.h"
 #include "app/main_frame.h"
+#include "app/map_index_keeper.h"
+#include "app/maps_window.h"
 #include "app/script_window.h"
 #include "app/settings_dialog.h"
 #include "document/print_layout.h"
@@ -63,6 +69,7 @@
 #include "store/config_file.h"
 #include "store/server_command.h"
 #include "support/accessibility.h"
+#include "support/map_installation.h"
 #include "support/modal_script.h"
 #include "support/pdf_text.h"
 #include "support/scripted_qt_platform.h"
@@ -993,7 +1000,7 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&Edit: &Undo &Redo - Cu&t &Copy &Paste - Select &All",
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
-                         "Settings &Changed Settings Sc&ript Check C&onfiguration",
+                         "Settings &Changed Settings Sc&ript Check C&onfiguration &Maps",
                          "&Server: &Connect to Server... - Server &Status &Remote Console "
                          "Com&pare with Server",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
@@ -1212,6 +1219,63 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
     m_platform.script.ExpectMessage("Failed to load skarrow.ini", Mb::Ok | Mb::IconStop, Id::Ok);
     EXPECT_EQ(Start(), nullptr);
     EXPECT_EQ(m_app->ExitCode(), 1);
+}
+
+// The maps are read off the window's thread once it shows; the Maps window lists them, and a
+// double-click makes one the starting map as one step. A map added later is read when the
+// program asks again.
+TEST_F(MainWindowTest, TheMapsWindowListsTheInstalledMapsAndSetsTheStartingMap) {
+    for (const auto& [path, content] : GeneratedMapInstallation().files) {
+        fs::create_directories((m_game / path).parent_path());
+        WriteFile(m_game / path, content);
+    }
+    ConfigureGame();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CCfgwrightDoc& doc = *m_app->Document();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.MapIndex() != nullptr; }, 10000));
+    const std::size_t installed = doc.MapIndex()->Maps().size();
+
+    // The starting map offers them.
+    ASSERT_TRUE(frame->findChild<CCfgwrightView*>()->GoToSetting("MAP"));
+    auto* startingMap = Control<QLineEdit>(frame, "MAP");
+    ASSERT_NE(startingMap->completer(), nullptr);
+    EXPECT_GT(startingMap->completer()->model()->rowCount(), 0);
+
+    frame->Action(ID_VIEW_MAPS)->trigger();
+    CMapsWindow* window = frame->MapsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QTableView* table = window->Table();
+    EXPECT_EQ(static_cast<std::size_t>(table->model()->rowCount()), installed);
+    QTest::keyClicks(window->Filter(), "BASE1");
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), "base1");
+    EXPECT_EQ(table->model()->index(0, 3).data().toString(), "skarrow/maps/base1.bsp");
+    EXPECT_EQ(table->model()->index(0, 4).data().toString(), "baseq2/maps/base1.bsp");
+
+    std::string before;
+    doc.GetSettingString("MAP", before, StringForm::Raw);
+    emit table->activated(table->model()->index(0, 1));
+    std::string after;
+    doc.GetSettingString("MAP", after, StringForm::Raw);
+    EXPECT_EQ(after, "base1");
+    EXPECT_EQ(startingMap->text(), "base1");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Undo());
+    doc.GetSettingString("MAP", after, StringForm::Raw);
+    EXPECT_EQ(after, before) << "one step takes it back";
+    EXPECT_FALSE(doc.IsModified());
+
+    // A map added to the installation is read when the program asks again.
+    fs::create_directories(m_game / "baseq2" / "maps");
+    WriteFile(m_game / "baseq2" / "maps" / "added.bsp", SmallestMap());
+    QSignalSpy changed(&m_app->Maps(), &CMapIndexKeeper::Changed);
+    m_app->Maps().Refresh();
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_TRUE(doc.MapIndex()->Find("added"));
+    window->Filter()->clear();
+    EXPECT_EQ(static_cast<std::size_t>(table->model()->rowCount()), installed + 1);
 }
 
 }  // namespace

@@ -667,6 +667,44 @@ TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
     m_doc.RunServer();
 }
 
+// A starting map that the installation doesn't hold would leave the server without a level: Run
+// Quake2 asks first, naming where Cfgwright looked.
+TEST_F(DocTest, RunAsksBeforeItStartsAServerWhoseStartingMapIsNotInstalled) {
+    const fs::path game = m_directories.GameDirectory;
+    fs::create_directories(game / "baseq2" / "maps");
+    WriteFile(game / "baseq2" / "maps" / "base1.bsp", SmallestMap());
+    m_doc.SetMapIndex(std::make_shared<const CMapIndex>(BuildMapIndex(game, kModFolder)));
+    const std::string runQuestion =
+        "Run Quake2 with the following command?\n\n" + m_directories.GameDirectory + kSlashExe +
+        " +set game skarrow +set basedir \"" + m_directories.GameDirectory + "\" +exec server.cfg";
+    m_doc.SetSettingRaw("MAP", "nosuch");
+    SaveAs("server.cfg");
+    const std::string mapQuestion =
+        "The starting map nosuch is not installed: Cfgwright looked for maps/nosuch.bsp in " +
+        (game / "skarrow").make_preferred().string() + " and " +
+        (game / "baseq2").make_preferred().string() +
+        ". The server would run without a level.\n\nStart it anyway?";
+    m_platform.ExpectMessage(mapQuestion, Mb::YesNo | Mb::IconExclamation, Id::No);
+    m_doc.RunServer();
+    EXPECT_TRUE(m_platform.processes.empty());
+
+    m_platform.ExpectMessage(mapQuestion, Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    m_platform.ExpectMessage(runQuestion, Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.RunServer();
+    EXPECT_EQ(m_platform.processes.size(), 1u);
+
+    // An installed map, or no index of the installation: no question.
+    m_doc.SetSettingRaw("MAP", "base1");
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    m_platform.ExpectMessage(runQuestion, Mb::YesNo | Mb::IconQuestion, Id::No);
+    m_doc.RunServer();
+    m_doc.SetSettingRaw("MAP", "nosuch");
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    m_doc.SetMapIndex(nullptr);
+    m_platform.ExpectMessage(runQuestion, Mb::YesNo | Mb::IconQuestion, Id::No);
+    m_doc.RunServer();
+}
+
 // The names the Edit menu shows, and the state after each of a sequence of edits, undos and redos.
 TEST_F(DocTest, EachChangeOfTheTableIsAStepThatUndoAndRedoTakeBackAndPutBack) {
     const auto undoName = [this] {

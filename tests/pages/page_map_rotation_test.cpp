@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCompleter>
 #include <QLabel>
+#include <QTreeWidget>
 
+#include <memory>
 #include <sstream>
 
 #include "page_fixture.h"
+#include "store/constants.h"
+#include "store/map_index.h"
+#include "support/map_installation.h"
 
 namespace {
 
@@ -58,7 +65,7 @@ TEST_F(MapRotationPageTest, TheFormHasTheControlsAndTextsOfTheTemplateInTabOrder
     EXPECT_EQ(m_page.Caption(), "Map Rotation");
     EXPECT_EQ(TabOrder(Edit("map_file")),
               (QStringList{"map_file", "map_fileBrowse", "map_fileEdit", "map_queue", "map_random",
-                           "map_once", "map_halt", "map_nocount", "MAP"}));
+                           "map_once", "map_halt", "map_nocount", "MAP", "mapList"}));
     const struct {
         std::string_view control;
         int id;
@@ -241,3 +248,100 @@ TEST_F(MapRotationPageTest, EditOpensTheMapListBelowTheModDirectoryUnlessItHolds
 }
 
 }  // namespace
+
+// The maps of a small installation: one in baseq2, one of another version, and one whose name
+// the field can't hold.
+class MapRotationMapsTest : public MapRotationPageTest {
+protected:
+    MapRotationMapsTest() {
+        const std::filesystem::path game = m_directories.GameDirectory;
+        std::filesystem::create_directories(game / "baseq2" / "maps");
+        std::filesystem::create_directories(game / "skarrow" / "maps");
+        std::filesystem::create_directories(game / "skarrow" / "mapcfg");
+        const char* dm = "info_player_deathmatch";
+        WriteFile(game / "baseq2" / "maps" / "base1.bsp",
+                  SmallestMap(MapEntities("Base One", dm, 800)));
+        WriteFile(game / "baseq2" / "maps" / "oldver.bsp",
+                  SmallestMap(MapEntities("Old", dm, 800), 37));
+        WriteFile(game / "skarrow" / "maps" / "longer_than_ten.bsp",
+                  SmallestMap(MapEntities("Long", dm, 800)));
+        WriteFile(game / "skarrow" / "mapcfg" / "maps.txt",
+                  "# the rotation\nbase1 extra words\n\n// none\nnosuch\n");
+    }
+
+    void ReadMaps() {
+        m_doc.SetMapIndex(std::make_shared<const CMapIndex>(
+            BuildMapIndex(m_directories.GameDirectory, kModFolder)));
+        m_page.OnMapIndexChanged();
+    }
+
+    // Where the marks say Cfgwright looked.
+    QString Folder(const char* name) const {
+        return QString::fromStdString(
+            (std::filesystem::path(m_directories.GameDirectory) / name).make_preferred().string());
+    }
+};
+
+TEST_F(MapRotationMapsTest, TheStartingMapOffersTheInstalledMapsAndMarksOneTheServerWontStart) {
+    Open();
+    QLineEdit* field = Edit("MAP");
+    EXPECT_EQ(m_page.StartingMapCompleter()->model()->rowCount(), 0) << "no maps read yet";
+    Type(field, "nosuch");
+    EXPECT_FALSE(m_page.StartingMapMark()->isVisible()) << "nothing is known to be missing";
+
+    ReadMaps();
+    QAbstractItemModel* offers = m_page.StartingMapCompleter()->model();
+    QStringList offered;
+    for (int row = 0; row < offers->rowCount(); ++row) {
+        offered << offers->index(row, 0).data().toString() + "|" +
+                       offers->index(row, 1).data().toString();
+    }
+    EXPECT_EQ(offered, (QStringList{"base1|Base One", "oldver|"}))
+        << "a name longer than the field's 10 characters is no offer; a map of another version "
+           "has no title";
+
+    const struct {
+        const char* typed;
+        const char* problem;  // in the mark's tooltip; null: no mark
+    } cases[] = {
+        {"nosuch", "The server finds no maps/nosuch.bsp in skarrow or baseq2"},
+        {"base1", nullptr},
+        {"BASE1", nullptr},  // the server tries a loose map's name in lower case too
+        {"oldver", "but it is a map of version 37"},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        Type(field, c.typed);
+        QAction* mark = m_page.StartingMapMark();
+        EXPECT_EQ(mark->isVisible(), c.problem != nullptr) << c.typed;
+        if (c.problem != nullptr) {
+            EXPECT_TRUE(mark->toolTip().contains(QString::fromLatin1(c.problem)))
+                << c.typed << ": " << mark->toolTip().toStdString();
+            EXPECT_TRUE(mark->toolTip().contains(Folder("skarrow") + " and " + Folder("baseq2")))
+                << mark->toolTip().toStdString();
+            EXPECT_EQ(field->accessibleDescription(), mark->toolTip());
+        }
+    }
+}
+
+TEST_F(MapRotationMapsTest, TheMapFileShowsItsMapsEachMarkedWhenTheServerWontFindIt) {
+    Open();
+    ReadMaps();
+    const auto* list = m_page.findChild<QTreeWidget*>("mapList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QTreeWidgetItem* base = list->topLevelItem(0);
+    EXPECT_EQ(QStringList({base->text(0), base->text(1), base->text(2), base->text(3)}),
+              (QStringList{"2", "base1", "Base One", " extra words"}));
+    EXPECT_TRUE(base->icon(1).isNull());
+    const QTreeWidgetItem* missing = list->topLevelItem(1);
+    EXPECT_EQ(missing->text(0), "5");
+    EXPECT_FALSE(missing->icon(1).isNull());
+    EXPECT_TRUE(missing->text(2).startsWith("The server finds no maps/nosuch.bsp"))
+        << missing->text(2).toStdString();
+    EXPECT_TRUE(missing->toolTip(1).contains(Folder("baseq2")));
+
+    Type(Edit("map_file"), "mapcfg/none.txt");
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(list->toolTip().contains("doesn't exist")) << list->toolTip().toStdString();
+}
