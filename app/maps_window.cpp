@@ -59,6 +59,7 @@ CMapsWindow::CMapsWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* pare
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pSummary->setObjectName(QStringLiteral("summary"));
     auto* layout = new QVBoxLayout(this);

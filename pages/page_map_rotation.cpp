@@ -94,6 +94,9 @@ void CPage10::SetupForm(QWidget* form) {
     popup->setHeaderHidden(true);
     popup->setUniformRowHeights(true);
     popup->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Wider than the field, so that the titles show.
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    popup->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     m_pCompleter->setPopup(popup);
     m_pStartingMap->setCompleter(m_pCompleter);
     connect(m_pStartingMap, &QLineEdit::textChanged, this, [this] { MarkStartingMap(); });
@@ -169,16 +172,16 @@ void CPage10::ShowMapList() {
         auto* item = new QTreeWidgetItem(m_pMapList);
         item->setText(0, QString::number(entry.line));
         item->setText(1, FromLatin1(entry.name));
-        item->setText(3, FromLatin1(entry.rest));
+        item->setText(2, FromLatin1(entry.rest));
         const std::optional<std::string> problem =
             MapProblem(*maps, entry.name, "Couldn't load",
                        "the server ends its level with that error when the rotation comes to it");
         if (problem) {
             item->setIcon(1, warning);
-            item->setText(2, Sentence(*problem));
+            item->setText(3, Sentence(*problem));
             item->setToolTip(1, Sentence(*problem) + QLatin1Char('\n') + LookedIn(*maps));
         } else if (const std::optional<InstalledMap> map = maps->Find(entry.name)) {
-            item->setText(2, Title(map->title));
+            item->setText(3, Title(map->title));
         }
     }
 }

@@ -332,13 +332,13 @@ TEST_F(MapRotationMapsTest, TheMapFileShowsItsMapsEachMarkedWhenTheServerWontFin
     ASSERT_EQ(list->topLevelItemCount(), 2);
     const QTreeWidgetItem* base = list->topLevelItem(0);
     EXPECT_EQ(QStringList({base->text(0), base->text(1), base->text(2), base->text(3)}),
-              (QStringList{"2", "base1", "Base One", " extra words"}));
+              (QStringList{"2", "base1", " extra words", "Base One"}));
     EXPECT_TRUE(base->icon(1).isNull());
     const QTreeWidgetItem* missing = list->topLevelItem(1);
     EXPECT_EQ(missing->text(0), "5");
     EXPECT_FALSE(missing->icon(1).isNull());
-    EXPECT_TRUE(missing->text(2).startsWith("The server finds no maps/nosuch.bsp"))
-        << missing->text(2).toStdString();
+    EXPECT_TRUE(missing->text(3).startsWith("The server finds no maps/nosuch.bsp"))
+        << missing->text(3).toStdString();
     EXPECT_TRUE(missing->toolTip(1).contains(Folder("baseq2")));
 
     Type(Edit("map_file"), "mapcfg/none.txt");
