@@ -68,6 +68,8 @@ std::string PushResult::Describe() const {
             return "will be changed for next game: a map change is needed";
         case PushOutcome::kWriteProtected:
             return "write protected: the server keeps its value";
+        case PushOutcome::kNoAnswer:
+            return "no answer: " + answer;
         case PushOutcome::kRefused:
             break;
     }
@@ -87,6 +89,7 @@ PushResult PushValue(const ServerAddress& address, const std::string& password,
     const ServerAnswer answer =
         AskConsole(address, password, "set " + name + " " + word, single, cancel);
     if (!answer) {
+        result.outcome = PushOutcome::kNoAnswer;
         result.answer = answer.error;
         return result;
     }

@@ -40,7 +40,8 @@ struct PushResult {
     std::string name;
     PushOutcome outcome = PushOutcome::kRefused;
     std::string answer;  // the server's words, or why nothing was sent
-    // "set", "latched: a map change is needed", "write protected", or the refusal.
+    // "set", "latched: a map change is needed", "write protected", the refusal, or "no answer"
+    // and why.
     std::string Describe() const;
 };
 PushResult PushValue(const ServerAddress& address, const std::string& password,

@@ -84,6 +84,7 @@ enum class PushOutcome {
     kLatched,         // "NAME will be changed for next game."
     kWriteProtected,  // "NAME is write protected."
     kRefused,         // any other answer: the server set nothing
+    kNoAnswer,        // the server did not answer: whether it set the value is unknown
 };
 PushOutcome ClassifySetAnswer(std::string_view name, std::string_view answer);
 

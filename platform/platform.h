@@ -69,15 +69,13 @@ struct FileDialogResult {
     std::string fileName;  // its bare name with extension
 };
 
-class Platform {
+// The program's stored settings, section by section: the registry on Windows, a file elsewhere.
+// The desktop program and cfgwright-cli share it.
+class Profile {
 public:
-    virtual ~Platform() = default;
+    virtual ~Profile() = default;
 
-    // A modal box with the buttons and icon of `style` (Mb::); returns the button pressed
-    // (Id::), or Id::Failed when it could not be shown. An empty title means the program's name.
-    virtual int ShowMessage(std::string_view text, unsigned style, std::string_view title = {}) = 0;
-
-    // The profile, section by section; a read gives the default when the key is absent.
+    // A read gives the default when the key is absent.
     virtual std::string GetProfileString(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) = 0;
     virtual int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) = 0;
@@ -87,6 +85,13 @@ public:
                                     std::string_view value) = 0;
     virtual bool WriteProfileInt(std::string_view section, std::string_view key, int value) = 0;
     virtual bool RemoveProfileValue(std::string_view section, std::string_view key) = 0;
+};
+
+class Platform : public Profile {
+public:
+    // A modal box with the buttons and icon of `style` (Mb::); returns the button pressed
+    // (Id::), or Id::Failed when it could not be shown. An empty title means the program's name.
+    virtual int ShowMessage(std::string_view text, unsigned style, std::string_view title = {}) = 0;
 
     // A modal file dialog; nothing when cancelled. After OK the current directory is the
     // chosen file's folder.

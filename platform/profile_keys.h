@@ -47,20 +47,20 @@ inline constexpr ProfileKey kProfileWidth{kSettingsSection, "Width", ProfileType
 inline constexpr ProfileKey kProfileRecentServers{kSettingsSection, "RecentServers",
                                                   ProfileType::Text};
 
-inline std::string ReadProfileText(Platform& platform, const ProfileKey& key) {
-    return platform.GetProfileString(key.section, key.key, key.defaultText);
+inline std::string ReadProfileText(Profile& profile, const ProfileKey& key) {
+    return profile.GetProfileString(key.section, key.key, key.defaultText);
 }
 // A text key whose default its reader works out.
-inline std::string ReadProfileText(Platform& platform, const ProfileKey& key,
+inline std::string ReadProfileText(Profile& profile, const ProfileKey& key,
                                    std::string_view defaultText) {
-    return platform.GetProfileString(key.section, key.key, defaultText);
+    return profile.GetProfileString(key.section, key.key, defaultText);
 }
-inline int ReadProfileNumber(Platform& platform, const ProfileKey& key) {
-    return platform.GetProfileInt(key.section, key.key, key.defaultNumber);
+inline int ReadProfileNumber(Profile& profile, const ProfileKey& key) {
+    return profile.GetProfileInt(key.section, key.key, key.defaultNumber);
 }
-inline bool WriteProfileText(Platform& platform, const ProfileKey& key, std::string_view value) {
-    return platform.WriteProfileString(key.section, key.key, value);
+inline bool WriteProfileText(Profile& profile, const ProfileKey& key, std::string_view value) {
+    return profile.WriteProfileString(key.section, key.key, value);
 }
-inline bool WriteProfileNumber(Platform& platform, const ProfileKey& key, int value) {
-    return platform.WriteProfileInt(key.section, key.key, value);
+inline bool WriteProfileNumber(Profile& profile, const ProfileKey& key, int value) {
+    return profile.WriteProfileInt(key.section, key.key, value);
 }

@@ -3,14 +3,11 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -43,29 +40,10 @@ public:
 };
 
 constexpr char kProgramName[] = "Cfgwright";
-constexpr char kCompany[] = "Vandreth";
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The user's profile opened at one section. Each operation opens it afresh, so that the status
-// it reports is its own. Only the user's own profile counts: no fall-back to settings of the
-// whole company or of the whole system.
-class ProfileSection : public QSettings {
-public:
-    explicit ProfileSection(std::string_view section) : QSettings(kCompany, kProgramName) {
-        setFallbacksEnabled(false);
-        beginGroup(ToQString(section));
-    }
-
-    // Writes the pending changes; false when they could not be written. A damaged file that
-    // was read is written anew whole, so the format error of that read is no write failure.
-    bool Commit() {
-        sync();
-        return status() != QSettings::AccessError;
-    }
-};
 
 QMessageBox::Icon MessageIcon(unsigned style) {
     switch (style & Mb::IconMask) {
@@ -109,29 +87,11 @@ QString NameFilter(const FileFilter& filter) {
 }  // namespace
 
 bool QtPlatform::ProfileReadable() {
-    const QFileInfo file(ProfileLocation());
-    // No file yet is an empty profile; the registry on Windows is no file and parses no text.
-    if (!file.exists()) {
-        return true;
-    }
-    if (!file.isFile()) {
-        return false;
-    }
-    // Qt parses a profile file once and keeps it for the whole process: a later QSettings on
-    // the same file reports no format error. A private copy is parsed afresh, every section of
-    // it (Qt reads a section's lines only when they are first asked for).
-    const QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("profile.conf"));
-    if (!folder.isValid() || !QFile::copy(file.filePath(), copy)) {
-        return false;
-    }
-    QSettings parsed(copy, QSettings::IniFormat);
-    parsed.allKeys();
-    return parsed.status() == QSettings::NoError;
+    return QtProfile::Readable();
 }
 
 QString QtPlatform::ProfileLocation() {
-    return QSettings(kCompany, kProgramName).fileName();
+    return QtProfile::Location();
 }
 
 int QtPlatform::ShowMessage(std::string_view text, unsigned style, std::string_view title) {
@@ -168,46 +128,28 @@ int QtPlatform::ShowMessage(std::string_view text, unsigned style, std::string_v
 
 std::string QtPlatform::GetProfileString(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) {
-    const QVariant value = ProfileSection(section).value(ToQString(key));
-    return value.isValid() ? value.toString().toStdString() : std::string(defaultValue);
+    return m_profile.GetProfileString(section, key, defaultValue);
 }
 
 int QtPlatform::GetProfileInt(std::string_view section, std::string_view key, int defaultValue) {
-    bool isNumber = false;
-    const int value = ProfileSection(section).value(ToQString(key)).toInt(&isNumber);
-    return isNumber ? value : defaultValue;
+    return m_profile.GetProfileInt(section, key, defaultValue);
 }
 
 bool QtPlatform::HasProfileValue(std::string_view section, std::string_view key) {
-    return ProfileSection(section).contains(ToQString(key));
+    return m_profile.HasProfileValue(section, key);
 }
 
 bool QtPlatform::WriteProfileString(std::string_view section, std::string_view key,
                                     std::string_view value) {
-    ProfileSection profile(section);
-    if (!profile.isWritable()) {
-        return false;
-    }
-    profile.setValue(ToQString(key), ToQString(value));
-    return profile.Commit();
+    return m_profile.WriteProfileString(section, key, value);
 }
 
 bool QtPlatform::WriteProfileInt(std::string_view section, std::string_view key, int value) {
-    ProfileSection profile(section);
-    if (!profile.isWritable()) {
-        return false;
-    }
-    profile.setValue(ToQString(key), value);
-    return profile.Commit();
+    return m_profile.WriteProfileInt(section, key, value);
 }
 
 bool QtPlatform::RemoveProfileValue(std::string_view section, std::string_view key) {
-    ProfileSection profile(section);
-    if (!profile.isWritable()) {
-        return false;
-    }
-    profile.remove(ToQString(key));
-    return profile.Commit();
+    return m_profile.RemoveProfileValue(section, key);
 }
 
 std::optional<FileDialogResult> QtPlatform::FileDialog(const FileDialogRequest& request) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/platform.h"
+#include "platform/qt_profile.h"
 
 class QtPlatform : public Platform {
 public:
@@ -51,4 +52,5 @@ public:
 private:
     QPointer<QWidget> m_mainWindow;
     QPointer<QStatusBar> m_statusBar;
+    QtProfile m_profile;
 };
