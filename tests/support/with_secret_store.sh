@@ -1,0 +1,50 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Runs a command on a D-Bus session bus of its own, in a temporary home:
+#   with_secret_store.sh keyring COMMAND...  a Secret Service (gnome-keyring-daemon, whose new
+#                                           login keyring is unlocked with a password fed on
+#                                           its standard input)
+#   with_secret_store.sh none COMMAND...     a bus on which nothing offers or starts one
+# The user's own keyring and session bus are never touched.
+set -eu
+kind=$1
+shift
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME="$home/cache"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+status=0
+case $kind in
+keyring)
+    dbus-run-session -- sh -c '
+        printf "cfgwright-test-keyring" |
+            gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        exec "$@"' sh "$@" || status=$?
+    ;;
+none)
+    # A session bus that activates no service: the system's session configuration would start
+    # a keyring on the first question.
+    cat >"$home/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$home/run</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-run-session --config-file="$home/bus.conf" -- "$@" || status=$?
+    ;;
+*)
+    echo "with_secret_store.sh: keyring or none, not $kind" >&2
+    exit 2
+    ;;
+esac
+exit $status
