@@ -15,18 +15,10 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
 export XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME="$home/cache"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-status=0
-case $kind in
-keyring)
-    dbus-run-session -- sh -c '
-        printf "cfgwright-test-keyring" |
-            gnome-keyring-daemon --unlock --components=secrets >/dev/null
-        exec "$@"' sh "$@" || status=$?
-    ;;
-none)
-    # A session bus that activates no service: the system's session configuration would start
-    # a keyring on the first question.
-    cat >"$home/bus.conf" <<CONF
+# A bus on a socket in the home folder, whose path reaches it from a test that enters a network
+# namespace of its own (an abstract socket would not), and that activates no service: the
+# system's session configuration would start a keyring on the first question.
+cat >"$home/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -40,6 +32,15 @@ none)
   </policy>
 </busconfig>
 CONF
+status=0
+case $kind in
+keyring)
+    dbus-run-session --config-file="$home/bus.conf" -- sh -c '
+        printf "cfgwright-test-keyring" |
+            gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        exec "$@"' sh "$@" || status=$?
+    ;;
+none)
     dbus-run-session --config-file="$home/bus.conf" -- "$@" || status=$?
     ;;
 *)
