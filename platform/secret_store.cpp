@@ -116,7 +116,7 @@ SecretResult WriteServerPassword(const ServerAddress& address, const std::string
 
 SecretResult ForgetServerPassword(const ServerAddress& address) {
     const std::wstring target = TargetName(address);
-    if (!CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0)) {
+    if (!CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0) && GetLastError() != ERROR_NOT_FOUND) {
         return Failure(GetLastError());
     }
     return {SecretOutcome::kOk, {}, {}};

@@ -28,5 +28,5 @@ std::string SecretKeyOf(const ServerAddress& address);
 
 SecretResult ReadServerPassword(const ServerAddress& address);
 SecretResult WriteServerPassword(const ServerAddress& address, const std::string& password);
-// kOk, or kNotFound when there was nothing to forget.
+// kOk also when there was nothing to forget.
 SecretResult ForgetServerPassword(const ServerAddress& address);
