@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # make run   builds and starts Cfgwright.
-# make test  builds and runs every test (among them lintian on the Debian package), the core's
-#            and cfgwright-cli's built for Windows under Wine, again under AddressSanitizer and
-#            UndefinedBehaviorSanitizer, then fuzzes each file reader.
+# make test  builds and runs every test (among them lintian on the Debian package), those of the
+#            Windows build under Wine, again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#            then fuzzes each file reader.
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 # make windows cross-builds cfgwright.exe, cfgwright-cli.exe and their tests for Windows, with a
