@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cctype>
 
-#ifdef _WIN32
-#include <wincred.h>
-#include <windows.h>
-
 #include <QString>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <wincred.h>
 #else
 #include <QEventLoop>
-#include <QString>
 
 #include <qt6keychain/keychain.h>
 #endif
