@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_console.h"
 
+#include <thread>
+
 namespace {
 
 // For answers that fit one packet.
@@ -30,6 +32,26 @@ ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& o
     single.limit = options.timeout;
     single.complete = OnePacket;
     return Exchange(address, OutOfBandPacket("status"), single, cancel);
+}
+
+void RunEachAtOnce(std::size_t count, const std::function<void(std::size_t)>& task) {
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        threads.emplace_back(task, i);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+std::vector<ServerAnswer> AskStatusOfEach(const std::vector<ServerAddress>& addresses,
+                                          const UdpExchangeOptions& options,
+                                          const std::atomic<bool>* cancel) {
+    std::vector<ServerAnswer> answers(addresses.size());
+    RunEachAtOnce(addresses.size(),
+                  [&](std::size_t i) { answers[i] = AskStatus(addresses[i], options, cancel); });
+    return answers;
 }
 
 ServerAnswer AskConsole(const ServerAddress& address, const std::string& password,

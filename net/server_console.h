@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +26,15 @@ struct ServerAnswer {
 
 ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& options = {},
                        const std::atomic<bool>* cancel = nullptr);
+// Runs task(0) .. task(count - 1) at once, each on a thread of its own, and returns when all
+// have ended: the questions to many servers take as long as the slowest one, not their sum.
+void RunEachAtOnce(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// Asks every server for its status at once; the answers in the order of `addresses`.
+std::vector<ServerAnswer> AskStatusOfEach(const std::vector<ServerAddress>& addresses,
+                                          const UdpExchangeOptions& options = {},
+                                          const std::atomic<bool>* cancel = nullptr);
+
 ServerAnswer AskConsole(const ServerAddress& address, const std::string& password,
                         const std::string& command, const UdpExchangeOptions& options = {},
                         const std::atomic<bool>* cancel = nullptr);
