@@ -2,13 +2,17 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "net/server_console.h"
+#include "net/server_list.h"
 #include "net/server_protocol.h"
+#include "platform/server_list_profile.h"
 #include "settings/config_check.h"
 #include "settings/server_compare.h"
 #include "settings/setting_rules.h"
@@ -47,19 +51,35 @@ constexpr std::string_view kUsage =
     "      game), one a line by their names: the name, the kind (deathmatch, ctf, single\n"
     "      player or other), the title and where the server loads it from, by tabs. The files\n"
     "      the server can't use are told on stderr, one a line: WHERE: message.\n"
-    "  cfgwright-cli status ADDRESS\n"
+    "  cfgwright-cli status [--group NAME | ADDRESS...]\n"
     "      Asks the server at ADDRESS (host[:port] or [IPv6]:port, port 27910 by default) for\n"
     "      its status and prints \"players\", a tab and their number, then its information\n"
     "      (KEY, a tab, VALUE), then a line a player (SCORE, PING, NAME, by tabs).\n"
     "  cfgwright-cli rcon [--password-file FILE] ADDRESS COMMAND...\n"
+    "  cfgwright-cli rcon [--password-file FILE] [--group NAME | ADDRESS...] -- COMMAND...\n"
     "      Runs COMMAND (its words joined by blanks) on the server's remote console and prints\n"
     "      the answer. The password is the first line of FILE, else the environment variable\n"
-    "      RCON_PASSWORD; it travels to the server in clear text.\n"
+    "      RCON_PASSWORD, else the one remembered for the server's address in the desktop's\n"
+    "      secret store; it travels to the server in clear text.\n"
     "  cfgwright-cli [--defaults FILE] [--game-dir DIR] diff-server [--password-file FILE]\n"
-    "                ADDRESS CONFIG\n"
+    "                [--group NAME | ADDRESS...] CONFIG\n"
     "      Reads CONFIG over the defaults, reads the server's variables over its remote console\n"
     "      and prints each setting that the server holds otherwise: TAB: LABEL (NAME): server\n"
     "      \"VALUE\", config \"VALUE\" (a \" or \\ in VALUE as \\\" or \\\\).\n"
+    "  cfgwright-cli [--defaults FILE] [--game-dir DIR] push [--password-file FILE]\n"
+    "                [--group NAME | ADDRESS...] CONFIG\n"
+    "      Reads CONFIG over the defaults and sets on each server, over its remote console, the\n"
+    "      values of CONFIG that it holds otherwise, printing a line a value sent: TAB: LABEL\n"
+    "      (NAME): \"VALUE\": what the server did (set; will be changed for next game: a map\n"
+    "      change is needed; write protected; refused and why; no answer).\n"
+    "  cfgwright-cli servers [--group NAME]\n"
+    "      Lists the servers of the list (of the group NAME) with their state, asked of all at\n"
+    "      once, one a line: the name, the address, the groups (separated by blanks), then the\n"
+    "      host name, the map, the players/the most players and the round trip in ms, or\n"
+    "      \"No answer\", by tabs.\n"
+    "  cfgwright-cli servers add NAME ADDRESS [--group GROUP]...\n"
+    "  cfgwright-cli servers remove NAME\n"
+    "      Adds a server to the list, in the groups given (each a word), or removes one.\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -69,12 +89,22 @@ constexpr std::string_view kUsage =
     "mod's folder skarrow: each CONFIG is read as the server runs it, following exec (in\n"
     "skarrow, then in baseq2) and aliases, and check reports the maps the server won't find\n"
     "or load. Without it, exec can't be followed.\n"
+    "The server commands ask every server at once. --group NAME stands for the servers of\n"
+    "the list in that group, in the list's order. With a group or several addresses, each\n"
+    "line printed starts with the server (its name in the list, else its address) and a tab,\n"
+    "and the servers come in the order given. The server list is the desktop program's, kept\n"
+    "in its profile.\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
     "maps: 0 every file read, 1 files the server can't use, 2 wrong usage or no Quake II\n"
     "directory;\n"
-    "status, rcon, diff-server: 0 answered (diff-server: no differences), 1 differences,\n"
-    "2 wrong usage, a file that can't be read or a server that does not answer.\n"
+    "status, rcon, diff-server, push: 0 every server answered (diff-server: no differences;\n"
+    "push: every value set, or none to set), 1 differences (push: values that the server\n"
+    "latched, protects, refused or that can't be sent), 2 wrong usage, a file that can't be\n"
+    "read, a server without a password or one that does not answer; the others are still\n"
+    "asked and printed;\n"
+    "servers: 0 success, 1 the profile can't be read or written, 2 wrong usage, a bad name\n"
+    "or address, a name already listed (add) or not listed (remove).\n"
     "What a server sends is printed with its control characters as escapes (\\x1b, \\t, \\r).\n";
 
 struct Options {
@@ -85,10 +115,15 @@ struct Options {
     std::optional<std::filesystem::path> output;
     std::vector<std::pair<std::string, std::string>> sets;
     std::string header = kDefaultHeaderText;
-    std::string address;             // status, rcon, diff-server
+    // status, rcon, diff-server, push: the servers, by their addresses or by a group of the
+    // list; servers: the group shown, or the groups of the server added.
+    std::vector<std::string> addresses;
+    std::optional<std::string> group;
     std::vector<std::string> words;  // rcon: the command
     std::optional<std::filesystem::path> passwordFile;
     std::string mod = kModFolder;  // maps
+    std::string action;            // servers: "add", "remove", or empty to list them
+    ListedServer server;           // servers add, remove
 };
 
 class UsageError {
@@ -99,6 +134,109 @@ public:
 private:
     std::string m_strMessage;
 };
+
+// The value after the option at `i`, which moves on to it.
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) {
+        throw UsageError(arguments[i] + " needs a value");
+    }
+    return arguments[++i];
+}
+
+// status, rcon, diff-server and push: their options, then the servers (some addresses, or
+// --group before them) and what the command needs after them. rcon's several addresses end at
+// "--", which one address needs not.
+void ParseServerCommand(const std::vector<std::string>& arguments, std::size_t i,
+                        Options& options) {
+    const std::string& command = options.command;
+    std::vector<std::string> operands;
+    std::optional<std::size_t> separator;  // rcon: the operands before "--"
+    for (; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool optionsEnded = !operands.empty() || separator;
+        if (argument == "--password-file" && command != "status" && !optionsEnded) {
+            if (options.passwordFile) {
+                throw UsageError("--password-file given twice");
+            }
+            options.passwordFile = PathFromUtf8(OptionValue(arguments, i));
+        } else if (argument == "--group" && !optionsEnded) {
+            if (options.group) {
+                throw UsageError("--group given twice");
+            }
+            options.group = OptionValue(arguments, i);
+        } else if (argument == "--" && command == "rcon" && !separator) {
+            separator = operands.size();
+        } else if (argument.starts_with("--") && !optionsEnded) {
+            throw UsageError("unknown option for " + command + ": " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    // The operands that name servers.
+    std::size_t servers = operands.size();
+    if (command == "rcon") {
+        servers = separator ? *separator : options.group ? 0 : std::min<std::size_t>(1, servers);
+        options.words.assign(operands.begin() + static_cast<std::ptrdiff_t>(servers),
+                             operands.end());
+    } else if (command != "status") {
+        if (operands.empty()) {
+            throw UsageError(command + " needs a CONFIG");
+        }
+        options.configs.push_back(PathFromUtf8(operands.back()));
+        servers = operands.size() - 1;
+    }
+    options.addresses.assign(operands.begin(),
+                             operands.begin() + static_cast<std::ptrdiff_t>(servers));
+    if (options.group && !options.addresses.empty()) {
+        throw UsageError(command + " takes --group or addresses, not both");
+    }
+    if (!options.group && options.addresses.empty()) {
+        throw UsageError(command + " needs an ADDRESS or --group NAME");
+    }
+    if (command == "rcon" && options.words.empty()) {
+        throw UsageError("rcon needs a COMMAND");
+    }
+}
+
+// servers [--group NAME], servers add NAME ADDRESS [--group G]..., servers remove NAME.
+void ParseServersCommand(const std::vector<std::string>& arguments, std::size_t i,
+                         Options& options) {
+    if (i < arguments.size() && (arguments[i] == "add" || arguments[i] == "remove")) {
+        options.action = arguments[i++];
+    }
+    std::vector<std::string> operands;
+    for (; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--group" && options.action != "remove") {
+            const std::string& group = OptionValue(arguments, i);
+            if (options.action.empty() && options.group) {
+                throw UsageError("--group given twice");
+            }
+            options.group = group;
+            if (std::find(options.server.groups.begin(), options.server.groups.end(), group) ==
+                options.server.groups.end()) {
+                options.server.groups.push_back(group);
+            }
+        } else if (argument.starts_with("--")) {
+            throw UsageError("unknown option for servers: " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    const std::size_t needed = options.action == "add" ? 2 : options.action == "remove" ? 1 : 0;
+    if (operands.size() != needed) {
+        throw UsageError(options.action == "add" ? "servers add takes a NAME and an ADDRESS"
+                         : options.action == "remove"
+                             ? "servers remove takes a NAME"
+                             : "unexpected argument for servers: " + operands.front());
+    }
+    if (needed > 0) {
+        options.server.name = operands[0];
+    }
+    if (needed > 1) {
+        options.server.address = operands[1];
+    }
+}
 
 Options ParseArguments(const std::vector<std::string>& arguments) {
     Options options;
@@ -159,31 +297,10 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             throw UsageError("write needs an output file");
         }
     } else if (options.command == "status" || options.command == "rcon" ||
-               options.command == "diff-server") {
-        std::vector<std::string> operands;
-        for (; i < arguments.size(); ++i) {
-            const std::string& argument = arguments[i];
-            if (argument == "--password-file" && options.command != "status" && operands.empty()) {
-                options.passwordFile = PathFromUtf8(value(argument));
-            } else if (argument.starts_with("--") && operands.empty()) {
-                throw UsageError("unknown option for " + options.command + ": " + argument);
-            } else {
-                operands.push_back(argument);
-            }
-        }
-        const std::size_t needed = options.command == "status" ? 1 : 2;
-        if (operands.size() < needed || (options.command != "rcon" && operands.size() > needed)) {
-            throw UsageError(options.command + (options.command == "status" ? " takes one ADDRESS"
-                                                : options.command == "rcon"
-                                                    ? " needs an ADDRESS and a COMMAND"
-                                                    : " takes an ADDRESS and a CONFIG"));
-        }
-        options.address = operands.front();
-        if (options.command == "diff-server") {
-            options.configs.push_back(PathFromUtf8(operands[1]));
-        } else {
-            options.words.assign(operands.begin() + 1, operands.end());
-        }
+               options.command == "diff-server" || options.command == "push") {
+        ParseServerCommand(arguments, i, options);
+    } else if (options.command == "servers") {
+        ParseServersCommand(arguments, i, options);
     } else if (options.command == "maps") {
         for (; i < arguments.size(); ++i) {
             const std::string& argument = arguments[i];
@@ -209,104 +326,6 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         throw UsageError("unknown command: " + options.command);
     }
     return options;
-}
-
-// The server address of the options; an error on `err` when it is none.
-std::optional<ServerAddress> Address(const Options& options, std::ostream& err) {
-    const std::optional<ServerAddress> address = ParseServerAddress(options.address);
-    if (!address) {
-        err << "cfgwright-cli: \"" << options.address << "\" is no server address (host[:port])\n";
-    }
-    return address;
-}
-
-// The password of the file or the environment; nothing when the file can't be read or the
-// password holds a character that would end the packet's line at the server.
-std::optional<std::string> Password(const Options& options, const CliEnvironment& environment,
-                                    std::ostream& err) {
-    std::string password = environment.rconPassword;
-    std::string source = "RCON_PASSWORD";
-    if (options.passwordFile) {
-        const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
-        if (!text) {
-            err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
-                << "\n";
-            return std::nullopt;
-        }
-        password = text->substr(0, text->find_first_of("\r\n"));
-        source = "the password file " + PathToUtf8(*options.passwordFile);
-    }
-    if (password.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
-        err << "cfgwright-cli: the password in " << source
-            << " holds a NUL character or a line break, which the server would cut it at\n";
-        return std::nullopt;
-    }
-    return password;
-}
-
-// Whether the server answered; its error on `err` when not.
-bool Answered(const ServerAnswer& answer, std::ostream& err) {
-    if (!answer) {
-        err << "cfgwright-cli: " << answer.error << "\n";
-    }
-    return static_cast<bool>(answer);
-}
-
-int ServerStatusCommand(const Options& options, std::ostream& out, std::ostream& err) {
-    const std::optional<ServerAddress> address = Address(options, err);
-    if (!address) {
-        return kExitUsage;
-    }
-    const ServerAnswer answer = AskStatus(*address);
-    if (!Answered(answer, err)) {
-        return kExitUsage;
-    }
-    PrintServerStatus(ParseServerStatus(answer.text), out);
-    return out ? kExitOk : kExitUsage;
-}
-
-int RconCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
-                std::ostream& err) {
-    const std::optional<ServerAddress> address = Address(options, err);
-    const std::optional<std::string> password = Password(options, environment, err);
-    if (!address || !password) {
-        return kExitUsage;
-    }
-    std::string command;
-    for (const std::string& word : options.words) {
-        command += (command.empty() ? "" : " ") + word;
-    }
-    const ServerAnswer answer = AskConsole(*address, *password, command);
-    if (!Answered(answer, err)) {
-        return kExitUsage;
-    }
-    PrintConsoleAnswer(answer.text, out);
-    return out ? kExitOk : kExitUsage;
-}
-
-int DiffServerCommand(const Options& options, const CliEnvironment& environment,
-                      const CGameFiles& files, SettingsTable& table, std::ostream& out,
-                      std::ostream& err) {
-    if (ReadConfigFile(options.configs.front(), table, nullptr, files) != 0) {
-        err << "cfgwright-cli: cannot read config file " << PathToUtf8(options.configs.front())
-            << "\n";
-        return kExitUsage;
-    }
-    const std::optional<ServerAddress> address = Address(options, err);
-    const std::optional<std::string> password = Password(options, environment, err);
-    if (!address || !password) {
-        return kExitUsage;
-    }
-    std::map<std::string, std::string> values;
-    if (!Answered(AskVariables(*address, *password, values), err)) {
-        return kExitUsage;
-    }
-    const std::vector<ServerDifference> differences = CompareWithServer(table, values);
-    PrintServerDifferences(differences, out);
-    if (!out) {
-        return kExitUsage;
-    }
-    return differences.empty() ? kExitOk : kExitFileError;
 }
 
 // Each config over the defaults alone; every finding on a line of its own.
@@ -418,6 +437,16 @@ void PrintConsoleAnswer(std::string_view answer, std::ostream& out) {
     out << Visible(answer, Shown::kLines);
 }
 
+void PrintPushResults(const std::vector<SettingPush>& pushes, std::ostream& out) {
+    for (const SettingPush& push : pushes) {
+        const ServerDifference& difference = push.difference;
+        out << Visible(difference.page->caption) << ": " << Visible(difference.setting->label)
+            << " (" << Visible(difference.setting->name) << "): \""
+            << Visible(difference.inDocument, Shown::kQuoted)
+            << "\": " << Visible(push.result.Describe()) << '\n';
+    }
+}
+
 void PrintServerDifferences(const std::vector<ServerDifference>& differences, std::ostream& out) {
     for (const ServerDifference& difference : differences) {
         out << Visible(difference.page->caption) << ": " << Visible(difference.setting->label)
@@ -466,6 +495,386 @@ int MapsCommand(const Options& options, const CliEnvironment& environment, std::
     return index.Findings().empty() ? kExitOk : kExitFileError;
 }
 
+// A server that a command goes to: its label in the output when there are several (its name in
+// the list, else its address as given) and its address.
+struct Target {
+    std::string label;
+    ServerAddress address;
+};
+
+// The server list of the profile; nothing, after an error on `err`, when it can't be read.
+std::optional<std::vector<ListedServer>> ServerList(const CliEnvironment& environment,
+                                                    std::ostream& err) {
+    if (environment.profile == nullptr) {
+        err << "cfgwright-cli: cannot read the profile " << environment.profileLocation << "\n";
+        return std::nullopt;
+    }
+    return ReadServerList(*environment.profile);
+}
+
+// The servers of the options: those of the group, in the list's order, or those of the
+// addresses, in theirs. Nothing, after an error on `err`, when a group has none or an address is
+// none.
+std::optional<std::vector<Target>> Targets(const Options& options,
+                                           const CliEnvironment& environment, std::ostream& err) {
+    std::vector<Target> targets;
+    if (options.group) {
+        const std::optional<std::vector<ListedServer>> list = ServerList(environment, err);
+        if (!list) {
+            return std::nullopt;
+        }
+        for (const ListedServer& server : *list) {
+            if (InGroup(server, *options.group)) {
+                targets.push_back({server.name, *ParseServerAddress(server.address)});
+            }
+        }
+        if (targets.empty()) {
+            err << "cfgwright-cli: no server of the list is in the group \""
+                << Visible(*options.group) << "\"\n";
+            return std::nullopt;
+        }
+        return targets;
+    }
+    // Servers of the list are told by their names.
+    const std::vector<ListedServer> list =
+        environment.profile != nullptr && options.addresses.size() > 1
+            ? ReadServerList(*environment.profile)
+            : std::vector<ListedServer>();
+    for (const std::string& text : options.addresses) {
+        const std::optional<ServerAddress> address = ParseServerAddress(text);
+        if (!address) {
+            err << "cfgwright-cli: \"" << Visible(text)
+                << "\" is no server address (host[:port])\n";
+            return std::nullopt;
+        }
+        const auto listed = std::find_if(list.begin(), list.end(), [&](const ListedServer& server) {
+            return ParseServerAddress(server.address) == address;
+        });
+        targets.push_back({listed != list.end() ? listed->name : text, *address});
+    }
+    return targets;
+}
+
+// Whether each line goes out after the server's label: for a group or several addresses.
+bool Labelled(const Options& options) {
+    return options.group || options.addresses.size() > 1;
+}
+
+// What a command printed for one server: as it is, or each line after the label and a tab.
+void PrintFor(const Target& target, bool labelled, const std::string& text, std::ostream& out) {
+    if (!labelled) {
+        out << text;
+        return;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out << Visible(target.label) << '\t' << std::string_view(text).substr(start, end - start)
+            << '\n';
+        start = end + 1;
+    }
+}
+
+// An error about one server on `err`, after its label when there are several.
+std::ostream& ErrorAbout(const Target& target, bool labelled, std::ostream& err) {
+    err << "cfgwright-cli: ";
+    if (labelled) {
+        err << Visible(target.label) << ": ";
+    }
+    return err;
+}
+
+// Whether `password` can be sent; an error on `err` naming `source` when not.
+bool Sendable(const std::string& password, const std::string& source, std::ostream& err) {
+    if (password.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
+        err << "cfgwright-cli: the password in " << source
+            << " holds a NUL character or a line break, which the server would cut it at\n";
+        return false;
+    }
+    return true;
+}
+
+// The password of each server: the first line of the password file, else RCON_PASSWORD, else
+// the one the secret store keeps for the server's address. A server without one has none,
+// after an error on `err`; nothing at all when the password file can't be read or a password
+// given for all can't be sent.
+std::optional<std::vector<std::optional<std::string>>> Passwords(const Options& options,
+                                                                 const CliEnvironment& environment,
+                                                                 const std::vector<Target>& targets,
+                                                                 std::ostream& err) {
+    std::optional<std::string> common;
+    if (options.passwordFile) {
+        const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
+        if (!text) {
+            err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
+                << "\n";
+            return std::nullopt;
+        }
+        common = text->substr(0, text->find_first_of("\r\n"));
+        if (!Sendable(*common, "the password file " + PathToUtf8(*options.passwordFile), err)) {
+            return std::nullopt;
+        }
+    } else if (!environment.rconPassword.empty()) {
+        common = environment.rconPassword;
+        if (!Sendable(*common, "RCON_PASSWORD", err)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::optional<std::string>> passwords(targets.size(), common);
+    if (common) {
+        return passwords;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& target = targets[i];
+        const SecretResult stored =
+            environment.storedPassword
+                ? environment.storedPassword(target.address)
+                : SecretResult{SecretOutcome::kNoStore, {}, "no secret store answered"};
+        const std::string address = FormatServerAddress(target.address);
+        if (stored.outcome == SecretOutcome::kOk) {
+            if (Sendable(stored.password, "the secret store for " + address, err)) {
+                passwords[i] = stored.password;
+            }
+            continue;
+        }
+        err << "cfgwright-cli: no password for " << Visible(address) << ": "
+            << (stored.outcome == SecretOutcome::kNotFound
+                    ? "none is given (--password-file, RCON_PASSWORD) or remembered"
+                : stored.outcome == SecretOutcome::kNoStore
+                    ? "none is given (--password-file, RCON_PASSWORD), and no secret store "
+                      "answered (" +
+                          Visible(stored.error) + ")"
+                    : "none is given (--password-file, RCON_PASSWORD), and the secret store "
+                      "failed (" +
+                          Visible(stored.error) + ")")
+            << "\n";
+    }
+    return passwords;
+}
+
+// The addresses of the targets.
+std::vector<ServerAddress> AddressesOf(const std::vector<Target>& targets) {
+    std::vector<ServerAddress> addresses;
+    for (const Target& target : targets) {
+        addresses.push_back(target.address);
+    }
+    return addresses;
+}
+
+int ServerStatusCommand(const Options& options, const CliEnvironment& environment,
+                        std::ostream& out, std::ostream& err) {
+    const std::optional<std::vector<Target>> targets = Targets(options, environment, err);
+    if (!targets) {
+        return kExitUsage;
+    }
+    const bool labelled = Labelled(options);
+    const std::vector<ServerAnswer> answers = AskStatusOfEach(AddressesOf(*targets));
+    int status = kExitOk;
+    for (std::size_t i = 0; i < targets->size(); ++i) {
+        if (!answers[i]) {
+            ErrorAbout((*targets)[i], labelled, err) << answers[i].error << "\n";
+            status = kExitUsage;
+            continue;
+        }
+        std::ostringstream text;
+        PrintServerStatus(ParseServerStatus(answers[i].text), text);
+        PrintFor((*targets)[i], labelled, text.str(), out);
+    }
+    return out ? status : kExitUsage;
+}
+
+// The servers of a remote console command, each with its password or none.
+struct ConsoleTargets {
+    std::vector<Target> targets;
+    std::vector<std::optional<std::string>> passwords;
+    bool labelled = false;
+};
+
+// Nothing, after an error on `err`, when no server can be asked.
+std::optional<ConsoleTargets> ConsoleTargetsOf(const Options& options,
+                                               const CliEnvironment& environment,
+                                               std::ostream& err) {
+    std::optional<std::vector<Target>> targets = Targets(options, environment, err);
+    if (!targets) {
+        return std::nullopt;
+    }
+    auto passwords = Passwords(options, environment, *targets, err);
+    if (!passwords) {
+        return std::nullopt;
+    }
+    return ConsoleTargets{std::move(*targets), std::move(*passwords), Labelled(options)};
+}
+
+// Asks each server that has a password at once: question(i, password) for the server i. The
+// answers in the targets' order, none for a server without a password.
+std::vector<std::optional<ServerAnswer>> AskEachConsole(
+    const ConsoleTargets& console,
+    const std::function<ServerAnswer(std::size_t, const std::string&)>& question) {
+    std::vector<std::optional<ServerAnswer>> answers(console.targets.size());
+    RunEachAtOnce(console.targets.size(), [&](std::size_t i) {
+        if (console.passwords[i]) {
+            answers[i] = question(i, *console.passwords[i]);
+        }
+    });
+    return answers;
+}
+
+// In the targets' order, what report(i, text) writes for each server that answered, after its
+// label; the error of each that did not on `err`. The worst exit status: report's for a server
+// that answered, 2 for a server without a password or an answer.
+int ReportEach(const ConsoleTargets& console,
+               const std::vector<std::optional<ServerAnswer>>& answers,
+               const std::function<int(std::size_t, std::ostream&)>& report, std::ostream& out,
+               std::ostream& err) {
+    int status = kExitOk;
+    for (std::size_t i = 0; i < console.targets.size(); ++i) {
+        if (!answers[i] || !*answers[i]) {
+            if (answers[i]) {
+                ErrorAbout(console.targets[i], console.labelled, err) << answers[i]->error << "\n";
+            }
+            status = kExitUsage;
+            continue;
+        }
+        std::ostringstream text;
+        status = std::max(status, report(i, text));
+        PrintFor(console.targets[i], console.labelled, text.str(), out);
+    }
+    return out ? status : kExitUsage;
+}
+
+int RconCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
+                std::ostream& err) {
+    const std::optional<ConsoleTargets> console = ConsoleTargetsOf(options, environment, err);
+    if (!console) {
+        return kExitUsage;
+    }
+    std::string command;
+    for (const std::string& word : options.words) {
+        command += (command.empty() ? "" : " ") + word;
+    }
+    const std::vector<std::optional<ServerAnswer>> answers =
+        AskEachConsole(*console, [&](std::size_t i, const std::string& password) {
+            return AskConsole(console->targets[i].address, password, command);
+        });
+    return ReportEach(
+        *console, answers,
+        [&](std::size_t i, std::ostream& text) {
+            PrintConsoleAnswer(answers[i]->text, text);
+            return kExitOk;
+        },
+        out, err);
+}
+
+int DiffServerCommand(const Options& options, const CliEnvironment& environment,
+                      const SettingsTable& table, std::ostream& out, std::ostream& err) {
+    const std::optional<ConsoleTargets> console = ConsoleTargetsOf(options, environment, err);
+    if (!console) {
+        return kExitUsage;
+    }
+    std::vector<std::map<std::string, std::string>> values(console->targets.size());
+    const std::vector<std::optional<ServerAnswer>> answers =
+        AskEachConsole(*console, [&](std::size_t i, const std::string& password) {
+            return AskVariables(console->targets[i].address, password, values[i]);
+        });
+    return ReportEach(
+        *console, answers,
+        [&](std::size_t i, std::ostream& text) {
+            const std::vector<ServerDifference> differences = CompareWithServer(table, values[i]);
+            PrintServerDifferences(differences, text);
+            return differences.empty() ? kExitOk : kExitFileError;
+        },
+        out, err);
+}
+
+int PushCommand(const Options& options, const CliEnvironment& environment,
+                const SettingsTable& table, std::ostream& out, std::ostream& err) {
+    const std::optional<ConsoleTargets> console = ConsoleTargetsOf(options, environment, err);
+    if (!console) {
+        return kExitUsage;
+    }
+    // Only the servers with a password are pushed to.
+    std::vector<PushTarget> pushTargets;
+    std::vector<std::size_t> pushed(console->targets.size());
+    for (std::size_t i = 0; i < console->targets.size(); ++i) {
+        if (console->passwords[i]) {
+            pushed[i] = pushTargets.size();
+            pushTargets.push_back({console->targets[i].address, *console->passwords[i]});
+        }
+    }
+    const std::vector<ServerPush> pushes = PushConfigToEach(pushTargets, table);
+    std::vector<std::optional<ServerAnswer>> answers(console->targets.size());
+    for (std::size_t i = 0; i < console->targets.size(); ++i) {
+        if (console->passwords[i]) {
+            answers[i] = pushes[pushed[i]].variables;
+        }
+    }
+    return ReportEach(
+        *console, answers,
+        [&](std::size_t i, std::ostream& text) {
+            const ServerPush& push = pushes[pushed[i]];
+            PrintPushResults(push.pushes, text);
+            return push.Silent() ? kExitUsage : push.AllSet() ? kExitOk : kExitFileError;
+        },
+        out, err);
+}
+
+int ServersCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
+                   std::ostream& err) {
+    std::optional<std::vector<ListedServer>> list = ServerList(environment, err);
+    if (!list) {
+        return kExitFileError;
+    }
+    if (options.action.empty()) {
+        std::vector<ListedServer> shown;
+        std::vector<ServerAddress> addresses;
+        for (const ListedServer& server : *list) {
+            if (!options.group || InGroup(server, *options.group)) {
+                shown.push_back(server);
+                addresses.push_back(*ParseServerAddress(server.address));
+            }
+        }
+        const std::vector<ServerAnswer> answers = AskStatusOfEach(addresses);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            out << Visible(shown[i].name) << '\t' << Visible(shown[i].address) << '\t'
+                << Visible(FormatGroups(shown[i].groups)) << '\t';
+            if (!answers[i]) {
+                out << "No answer\n";
+                continue;
+            }
+            const ServerStatus status = ParseServerStatus(answers[i].text);
+            out << Visible(status.Info("hostname")) << '\t' << Visible(status.Info("mapname"))
+                << '\t' << status.players.size() << '/' << Visible(status.Info("maxclients"))
+                << '\t' << answers[i].roundTrip.count() << '\n';
+        }
+        return out ? kExitOk : kExitFileError;
+    }
+    const ListedServer* listed = FindServer(*list, options.server.name);
+    if (options.action == "add") {
+        if (const std::string problem = ListedServerProblem(options.server); !problem.empty()) {
+            err << "cfgwright-cli: " << Visible(problem) << "\n";
+            return kExitUsage;
+        }
+        if (listed != nullptr) {
+            err << "cfgwright-cli: the list already holds a server named \""
+                << Visible(options.server.name) << "\"\n";
+            return kExitUsage;
+        }
+        list->push_back(options.server);
+    } else {
+        if (listed == nullptr) {
+            err << "cfgwright-cli: the list holds no server named \""
+                << Visible(options.server.name) << "\"\n";
+            return kExitUsage;
+        }
+        list->erase(list->begin() + (listed - list->data()));
+    }
+    if (!WriteServerList(*environment.profile, *list)) {
+        err << "cfgwright-cli: cannot write the profile " << environment.profileLocation << "\n";
+        return kExitFileError;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
@@ -490,7 +899,10 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         return kExitUsage;
     }
     if (options.command == "status") {
-        return ServerStatusCommand(options, out, err);
+        return ServerStatusCommand(options, environment, out, err);
+    }
+    if (options.command == "servers") {
+        return ServersCommand(options, environment, out, err);
     }
     if (options.command == "rcon") {
         return RconCommand(options, environment, out, err);
@@ -499,10 +911,9 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         return MapsCommand(options, environment, out, err);
     }
 
-    // check and diff-server tell their findings by status 1.
-    const int fileError = options.command == "check" || options.command == "diff-server"
-                              ? kExitUsage
-                              : kExitFileError;
+    // check, diff-server and push tell their findings by status 1.
+    const bool serverCommand = options.command == "diff-server" || options.command == "push";
+    const int fileError = options.command == "check" || serverCommand ? kExitUsage : kExitFileError;
     CGameFiles files;
     std::optional<CMapIndex> maps;
     if (options.gameDirectory) {
@@ -529,8 +940,14 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
     if (options.command == "check") {
         return CheckConfigs(options, table, files, maps ? &*maps : nullptr, out, err);
     }
-    if (options.command == "diff-server") {
-        return DiffServerCommand(options, environment, files, table, out, err);
+    if (serverCommand) {
+        if (ReadConfigFile(options.configs.front(), table, nullptr, files) != 0) {
+            err << "cfgwright-cli: cannot read config file " << PathToUtf8(options.configs.front())
+                << "\n";
+            return kExitUsage;
+        }
+        return options.command == "push" ? PushCommand(options, environment, table, out, err)
+                                         : DiffServerCommand(options, environment, table, out, err);
     }
     ConfigReading reading;
     for (const std::filesystem::path& config : options.configs) {

@@ -3,18 +3,28 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "net/server_protocol.h"
+#include "platform/platform.h"
+#include "platform/secret_store.h"
 #include "settings/server_compare.h"
+#include "settings/server_push.h"
 
 struct CliEnvironment {
     std::filesystem::path startupDirectory;     // where skarrow.ini is looked up first
     std::filesystem::path executableDirectory;  // where it is looked up next
-    std::string rconPassword = {};              // the environment's RCON_PASSWORD
+    std::string rconPassword = {};  // the environment's RCON_PASSWORD; empty when it has none
+    // The user's profile, which keeps the server list; none when it can't be read.
+    Profile* profile = nullptr;
+    std::string profileLocation = {};  // where the profile is kept, for the messages
+    // The password that the desktop's secret store keeps for a server; without it no store
+    // answers.
+    std::function<SecretResult(const ServerAddress&)> storedPassword = {};
 };
 
 // Exit statuses of the tool.
@@ -33,6 +43,8 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
 void PrintServerStatus(const ServerStatus& status, std::ostream& out);
 // rcon: the answer's text, its line breaks kept.
 void PrintConsoleAnswer(std::string_view answer, std::ostream& out);
+// push: TAB: LABEL (NAME): "VALUE": what the server did, with a " or \ in VALUE escaped by a \.
+void PrintPushResults(const std::vector<SettingPush>& pushes, std::ostream& out);
 // diff-server: TAB: LABEL (NAME): server "VALUE", config "VALUE", with a " or \ in a VALUE
 // escaped by a \.
 void PrintServerDifferences(const std::vector<ServerDifference>& differences, std::ostream& out);

@@ -6,7 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "cli.h"
+#include "platform/qt_profile.h"
+#include "platform/secret_store.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -68,8 +72,13 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::error_code error;
     const char* password = std::getenv("RCON_PASSWORD");
-    CliEnvironment environment{std::filesystem::current_path(error),
-                               ExecutableDirectory(argc > 0 ? argv[0] : ""),
-                               password != nullptr ? password : ""};
-    return RunCli(Arguments(argc, argv), environment, std::cout, std::cerr);
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    // The secret store answers through Qt's events.
+    const QCoreApplication application(argc, argv);
+    QtProfile profile;
+    CliEnvironment environment{
+        std::filesystem::current_path(error), ExecutableDirectory(argc > 0 ? argv[0] : ""),
+        password != nullptr ? password : "",  QtProfile::Readable() ? &profile : nullptr,
+        QtProfile::Location().toStdString(),  ReadServerPassword};
+    return RunCli(arguments, environment, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,9 @@
 #include "support/fake_udp_server.h"
 #include "support/map_installation.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/program_run.h"
+#endif
 
 namespace {
 
@@ -468,6 +472,77 @@ TEST_F(CliTest, ServerCommandsRefuseWhatTheServerCantTakeBeforeSending) {
     }
 }
 
+// The servers of a command: some addresses or a group of the list, rcon's command after "--".
+TEST_F(CliTest, ServerCommandsTakeAGroupOrAddressesButNotBoth) {
+    const std::string config = (m_dir / "skarrow.ini").string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+        int status = kExitUsage;
+    } cases[] = {
+        {{"status"}, "needs an ADDRESS or --group NAME"},
+        {{"status", "--group", "ctf", "127.0.0.1"}, "not both"},
+        {{"status", "--group", "ctf", "--group", "dm"}, "--group given twice"},
+        {{"status", "--group"}, "--group needs a value"},
+        {{"rcon", "--group", "ctf"}, "rcon needs a COMMAND"},
+        {{"rcon", "127.0.0.1", "127.0.0.2", "--"}, "rcon needs a COMMAND"},
+        {{"rcon", "--", "status"}, "needs an ADDRESS or --group NAME"},
+        {{"diff-server", config}, "needs an ADDRESS or --group NAME"},
+        {{"push", "--password-file"}, "--password-file needs a value"},
+        {{"push"}, "push needs a CONFIG"},
+        {{"status", "--password-file", "pw", "127.0.0.1"}, "unknown option for status"},
+        {{"servers", "add", "Name"}, "servers add takes a NAME and an ADDRESS"},
+        {{"servers", "remove"}, "servers remove takes a NAME"},
+        {{"servers", "remove", "Name", "--group", "g"}, "unknown option for servers: --group"},
+        {{"servers", "list"}, "unexpected argument for servers: list"},
+        // Without a profile there is no list to take a group from.
+        {{"status", "--group", "ctf"}, "cannot read the profile"},
+        {{"servers"}, "cannot read the profile", kExitFileError},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// With several servers each line starts with the server, in the order given, whatever order
+// the answers come in; one that doesn't answer is told on stderr and the others still printed.
+TEST_F(CliTest, SeveralServersAreAskedAtOnceAndPrintedInTheirOrder) {
+    using fake_server::Behaviour;
+    using namespace std::chrono_literals;
+    const std::string status = "\xff\xff\xff\xffprint\n\\hostname\\";
+    // The first answers last.
+    fake_server::CFakeServer slow(Behaviour::kReply, status + "Slow\n", {1, 300ms});
+    fake_server::CFakeServer fast(Behaviour::kReply, status + "Fast\n");
+    const std::string slowAddress = "127.0.0.1:" + std::to_string(slow.Port());
+    const std::string fastAddress = "127.0.0.1:" + std::to_string(fast.Port());
+    const std::string silentAddress = "127.0.0.1:" + std::to_string(fake_server::ClosedPort());
+    const CliRun run = Cli({"status", slowAddress, silentAddress, fastAddress});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, slowAddress + "\tplayers\t0\n" + slowAddress + "\thostname\tSlow\n" +
+                           fastAddress + "\tplayers\t0\n" + fastAddress + "\thostname\tFast\n");
+    EXPECT_TRUE(run.err.starts_with("cfgwright-cli: " + silentAddress + ": ")) << run.err;
+    EXPECT_EQ(LinesOf(run.err).size(), 1u) << run.err;
+}
+
+// rcon's several addresses end at "--"; each server gets the password given for all.
+TEST_F(CliTest, RconSendsTheCommandToEachServer) {
+    using fake_server::Behaviour;
+    WriteFile(m_dir / "pw", "right\n");
+    fake_server::CFakeServer first(Behaviour::kConsole, "right");
+    fake_server::CFakeServer second(Behaviour::kConsole, "other");
+    const std::string a = "127.0.0.1:" + std::to_string(first.Port());
+    const std::string b = "127.0.0.1:" + std::to_string(second.Port());
+    const CliRun run =
+        Cli({"rcon", "--password-file", (m_dir / "pw").string(), a, b, "--", "status"});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, a + "\twelcome\n");
+    EXPECT_EQ(run.err,
+              "cfgwright-cli: " + b + ": The server refused the password (Bad rcon_password.).\n");
+}
+
 // A server that answers badly is told as such, with exit status 2; what a hostile one sends
 // comes out as text that can't drive the terminal.
 TEST_F(CliTest, ServerCommandsTellABadAnswerAndPrintAHostileOneAsText) {
@@ -597,6 +672,113 @@ TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
         "cd '" + dir.Path().string() + "' && '" CFGWRIGHT_CLI_PATH "' write out.cfg > log.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log.txt");
     EXPECT_NE(ReadFile(dir / "out.cfg").find("set hostname"), std::string::npos);
+}
+// The server list in the profile of the desktop program, which cfgwright-cli as a process reads
+// and writes under a configuration folder of the test's own.
+class CliServerListTest : public ::testing::Test {
+protected:
+    ProgramRun Cli(const std::vector<std::string>& arguments) {
+        return RunProgram(CFGWRIGHT_CLI_PATH, arguments, m_dir.Path(),
+                          {"XDG_CONFIG_HOME=" + m_dir.Path().string(), "RCON_PASSWORD="});
+    }
+    std::string Profile() { return ReadTextFile(m_dir / "Vandreth" / "Cfgwright.conf"); }
+
+    TempDir m_dir;
+};
+
+TEST_F(CliServerListTest, AddListAndRemoveKeepTheListInTheProfile) {
+    using fake_server::Behaviour;
+    const std::string hostile = "\x1b]0;owned\x07";
+    fake_server::CFakeServer live(Behaviour::kReply,
+                                  "\xff\xff\xff\xffprint\n\\hostname\\Live " + hostile +
+                                      "\\mapname\\q2dm1\\maxclients\\8\n3 50 \"bob\"\n");
+    const std::string liveAddress = "127.0.0.1:" + std::to_string(live.Port());
+    const std::string silentAddress = "127.0.0.1:" + std::to_string(fake_server::ClosedPort());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"servers", "add", "Silent DM", silentAddress, "--group", "dm", "--group", "eu"},
+             {"servers", "add", "Live", liveAddress, "--group", "eu", "--group", "eu"},
+             {"servers", "add", "Gone", "127.0.0.1:27999"},
+             {"servers", "remove", "Gone"}}) {
+        const ProgramRun run = Cli(arguments);
+        ASSERT_EQ(run.status, 0) << arguments[1] << ": " << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+    }
+    EXPECT_NE(Profile().find("[Servers]\nAddress1=" + silentAddress + "\nAddress2=" + liveAddress +
+                             "\nCount=2\nGroups1=dm eu\nGroups2=eu\n"
+                             "Name1=Silent DM\nName2=Live\n"),
+              std::string::npos)
+        << Profile();
+
+    ProgramRun run = Cli({"servers"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0], "Silent DM\t" + silentAddress + "\tdm eu\tNo answer");
+    EXPECT_TRUE(lines[1].starts_with("Live\t" + liveAddress +
+                                     "\teu\tLive \\x1b]0;owned\\x07\tq2dm1\t1/8\t"))
+        << lines[1];
+    run = Cli({"servers", "--group", "dm"});
+    EXPECT_EQ(run.out, "Silent DM\t" + silentAddress + "\tdm eu\tNo answer\n");
+}
+
+TEST_F(CliServerListTest, BadEntriesAreRefusedAndTheListKept) {
+    ASSERT_EQ(Cli({"servers", "add", "DM", "127.0.0.1:27910"}).status, 0);
+    const std::string before = Profile();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"servers", "add", "DM", "127.0.0.1:27911"}, "already holds a server named \"DM\""},
+        {{"servers", "add", "", "127.0.0.1"}, "needs a name"},
+        {{"servers", "add", " DM2", "127.0.0.1"}, "begin or end with a blank"},
+        {{"servers", "add", "D\x1bM", "127.0.0.1"}, "control character"},
+        {{"servers", "add", std::string(65, 'n'), "127.0.0.1"}, "64 characters"},
+        {{"servers", "add", "CTF", "127.0.0.1:99999"}, "is no server address"},
+        {{"servers", "add", "CTF", "host name"}, "is no server address"},
+        {{"servers", "add", "CTF", "127.0.0.1", "--group", "a b"}, "one word"},
+        {{"servers", "remove", "CTF"}, "holds no server named \"CTF\""},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Profile(), before);
+    }
+    // A profile that can't be read is neither listed nor overwritten.
+    std::filesystem::remove(m_dir / "Vandreth" / "Cfgwright.conf");
+    std::filesystem::create_directory(m_dir / "Vandreth" / "Cfgwright.conf");
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"servers"}, {"servers", "add", "CTF", "127.0.0.1"}, {"status", "--group", "dm"}}) {
+        const ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.status, arguments[0] == "servers" ? 1 : 2) << run.err;
+        EXPECT_NE(run.err.find("cannot read the profile"), std::string::npos) << run.err;
+    }
+}
+
+// A group's servers are told by their names in the list, and so are listed addresses.
+TEST_F(CliServerListTest, AGroupIsAskedInTheListsOrder) {
+    using fake_server::Behaviour;
+    const std::string status = "\xff\xff\xff\xffprint\n\\hostname\\";
+    fake_server::CFakeServer ctf(Behaviour::kReply, status + "CTF\n", {2});
+    fake_server::CFakeServer duel(Behaviour::kReply, status + "Duel\n", {2});
+    const std::string ctfAddress = "127.0.0.1:" + std::to_string(ctf.Port());
+    const std::string duelAddress = "127.0.0.1:" + std::to_string(duel.Port());
+    ASSERT_EQ(Cli({"servers", "add", "Duel", duelAddress, "--group", "eu"}).status, 0);
+    ASSERT_EQ(Cli({"servers", "add", "Other", "127.0.0.1:1", "--group", "us"}).status, 0);
+    ASSERT_EQ(Cli({"servers", "add", "CTF", ctfAddress, "--group", "eu"}).status, 0);
+    ProgramRun run = Cli({"status", "--group", "eu"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Duel\tplayers\t0\nDuel\thostname\tDuel\n"
+              "CTF\tplayers\t0\nCTF\thostname\tCTF\n");
+    run = Cli({"status", ctfAddress, duelAddress});
+    EXPECT_EQ(run.out,
+              "CTF\tplayers\t0\nCTF\thostname\tCTF\n"
+              "Duel\tplayers\t0\nDuel\thostname\tDuel\n");
+    run = Cli({"status", "--group", "nobody"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no server of the list is in the group \"nobody\""), std::string::npos)
+        << run.err;
 }
 #endif
 

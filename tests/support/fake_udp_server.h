@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A fake game server on 127.0.0.1 for the tests of what a broken or hostile server can do: it
-// answers one question the way it is told, a bounded number of times, and stops by itself.
+// answers a bounded number of questions the way it is told, and stops by itself.
 #pragma once
 
 #ifdef _WIN32
@@ -74,16 +74,41 @@ inline std::string Answer(std::size_t size) {
     return packet;
 }
 
-enum class Behaviour { kDrip, kFlood, kEcho, kEmpty, kJunk, kOtherPort, kOversize, kReply };
+// kConsole: a remote console whose password is `reply`: it answers "print\nwelcome\n" to a
+// question that holds it, and that the password is wrong to any other.
+enum class Behaviour {
+    kDrip,
+    kFlood,
+    kEcho,
+    kEmpty,
+    kJunk,
+    kOtherPort,
+    kOversize,
+    kReply,
+    kConsole
+};
 
-// A server on 127.0.0.1 that waits for one question and answers it the way it was told (kReply:
-// with `reply`), a bounded number of times, until it is stopped.
+// How often a fake server answers, and how long it takes over each answer.
+struct Answering {
+    int questions = 1;
+    std::chrono::milliseconds delay{0};
+};
+
+// A server on 127.0.0.1 that waits for questions and answers each the way it was told (kReply:
+// with `reply`), a bounded number of times, until it is stopped; it stops by itself when no
+// question comes for 20 seconds.
 class CFakeServer {
 public:
-    explicit CFakeServer(Behaviour behaviour, std::string reply = {})
+    explicit CFakeServer(Behaviour behaviour, std::string reply = {}, Answering answering = {})
         : m_hSocket(BoundSocket(m_nPort)),
           m_reply(std::move(reply)),
-          m_thread([this, behaviour] { Serve(behaviour); }) {}
+          m_answering(answering),
+          m_thread([this, behaviour] {
+              for (int answered = 0; answered < m_answering.questions && WaitForQuestion();
+                   ++answered) {
+                  Serve(behaviour);
+              }
+          }) {}
     ~CFakeServer() {
         m_bStop = true;
         m_thread.join();
@@ -92,10 +117,18 @@ public:
     int Port() const { return m_nPort; }
 
 private:
-    void Serve(Behaviour behaviour) {
-        if (!Readable(m_hSocket, 20s)) {
-            return;
+    // Whether a question came before the server was stopped or 20 seconds passed.
+    bool WaitForQuestion() {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!m_bStop && std::chrono::steady_clock::now() < end) {
+            if (Readable(m_hSocket, 50ms)) {
+                return true;
+            }
         }
+        return false;
+    }
+
+    void Serve(Behaviour behaviour) {
         std::string question(2048, '\0');
         sockaddr_in peer{};
         socklen_t size = sizeof peer;
@@ -107,6 +140,7 @@ private:
             sendto(from, packet.data(), static_cast<int>(packet.size()), 0,
                    reinterpret_cast<const sockaddr*>(&peer), size);
         };
+        std::this_thread::sleep_for(m_answering.delay);
         switch (behaviour) {
             case Behaviour::kDrip:
                 for (int sent = 0; sent < 200 && !m_bStop; ++sent) {
@@ -142,12 +176,18 @@ private:
             case Behaviour::kReply:
                 send(m_hSocket, m_reply);
                 break;
+            case Behaviour::kConsole:
+                send(m_hSocket, question.find(m_reply) != std::string::npos
+                                    ? "\xff\xff\xff\xffprint\nwelcome\n"
+                                    : "\xff\xff\xff\xffprint\nBad rcon_password.\n");
+                break;
         }
     }
 
     int m_nPort = 0;
     Socket m_hSocket;
     std::string m_reply;
+    Answering m_answering;
     std::atomic<bool> m_bStop = false;
     std::thread m_thread;
 };
