@@ -631,7 +631,7 @@ std::optional<std::vector<std::optional<std::string>>> Passwords(const Options& 
         const SecretResult stored =
             environment.storedPassword
                 ? environment.storedPassword(target.address)
-                : SecretResult{SecretOutcome::kNoStore, {}, "no secret store answered"};
+                : SecretResult{SecretOutcome::kNoStore, {}, "none is set up"};
         const std::string address = FormatServerAddress(target.address);
         if (stored.outcome == SecretOutcome::kOk) {
             if (Sendable(stored.password, "the secret store for " + address, err)) {
