@@ -3,6 +3,7 @@
 // cfgwright-cli as a process, with the list in a profile of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,15 @@ TEST_F(EngineServersTest, PushSetsEachServerAndTellsALatchedValueAndASilentServe
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     run = ConfigCommand("diff-server", {Address(0)});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
+
+    // A value that the console can't carry as one word stays different.
+    WriteFile(m_dir / "defaults.ini",
+              "[General]\nhostname \"Two Words\"\nMASTER master.q2servers.com\nMAP cfgwright\n");
+    run = ConfigCommand("push", {Address(0)});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(run.out.starts_with("General: Hostname: (hostname): \"Two Words\": refused: "))
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
 }
 
 }  // namespace
