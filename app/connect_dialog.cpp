@@ -2,6 +2,7 @@
 #include "app/connect_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -37,17 +38,48 @@ CConnectDialog::CConnectDialog(const std::vector<std::string>& recentAddresses,
            "memory only."),
         this);
     help->setWordWrap(true);
-    auto* form = new QFormLayout;
-    form->addRow(addressLabel, m_pAddress);
-    form->addRow(passwordLabel, m_pPassword);
+    m_pForm = new QFormLayout;
+    m_pForm->addRow(addressLabel, m_pAddress);
+    m_pForm->addRow(passwordLabel, m_pPassword);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CConnectDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CConnectDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(m_pForm);
     layout->addWidget(help);
     layout->addWidget(m_pProblem);
     layout->addWidget(buttons);
+}
+
+void CConnectDialog::SetListedServers(const std::vector<ListedServer>& servers,
+                                      PasswordOf passwordOf) {
+    if (servers.empty() || m_pListed != nullptr) {
+        return;
+    }
+    m_pListed = new QComboBox(this);
+    m_pListed->setObjectName(QStringLiteral("listed"));
+    m_pListed->addItem(tr("(none: the address below)"));
+    for (const ListedServer& server : servers) {
+        m_pListed->addItem(QStringLiteral("%1 (%2)").arg(QString::fromStdString(server.name),
+                                                         QString::fromStdString(server.address)),
+                           QString::fromStdString(server.address));
+    }
+    auto* label = new QLabel(tr("&Listed server:"), this);
+    label->setBuddy(m_pListed);
+    m_pForm->insertRow(0, label, m_pListed);
+    connect(m_pListed, &QComboBox::activated, this, [this, passwordOf](int index) {
+        if (index <= 0) {
+            return;
+        }
+        const QString address = m_pListed->itemData(index).toString();
+        m_pAddress->setEditText(address);
+        const std::optional<ServerAddress> parsed = ParseServerAddress(address.toStdString());
+        if (parsed && passwordOf) {
+            if (const std::optional<std::string> password = passwordOf(*parsed)) {
+                m_pPassword->setText(QString::fromLatin1(password->c_str()));
+            }
+        }
+    });
 }
 
 std::optional<CServerConnection> CConnectDialog::Connection() const {
@@ -59,21 +91,27 @@ std::optional<CServerConnection> CConnectDialog::Connection() const {
     return CServerConnection{*address, m_pPassword->text().toLatin1().toStdString()};
 }
 
-QString CConnectDialog::PasswordProblem() const {
-    const QString password = m_pPassword->text();
+QString RconPasswordProblem(const QString& password) {
     for (const QChar c : password) {
         if (c == QChar(u'\0') || c == QChar(u'\r') || c == QChar(u'\n')) {
-            return tr(
+            return QCoreApplication::translate(
+                "CConnectDialog",
                 "The password holds a NUL character or a line break, at which the server "
                 "would cut it.");
         }
         if (c.unicode() > 0xff) {
-            return tr("The password holds \"%1\", which the game can't read: the server takes "
-                      "the characters of Latin-1 (Western European) only.")
+            return QCoreApplication::translate(
+                       "CConnectDialog",
+                       "The password holds \"%1\", which the game can't read: the server takes "
+                       "the characters of Latin-1 (Western European) only.")
                 .arg(c);
         }
     }
     return {};
+}
+
+QString CConnectDialog::PasswordProblem() const {
+    return RconPasswordProblem(m_pPassword->text());
 }
 
 void CConnectDialog::accept() {

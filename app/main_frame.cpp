@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +43,11 @@
 #include "app/script_window.h"
 #include "app/server_compare_window.h"
 #include "app/server_console_window.h"
+#include "app/server_passwords.h"
 #include "app/server_status_window.h"
+#include "app/servers_compare_window.h"
+#include "app/servers_window.h"
+#include "platform/server_list_profile.h"
 #include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
@@ -92,7 +98,8 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
                                Qt::WindowCloseButtonHint),
       m_app(app),
       m_doc(*app.Document()),
-      m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())) {
+      m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
+      m_pPasswords(std::make_unique<CServerPasswords>(app.GetPlatform())) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
     CreateMenus();
     CreateToolBar();
@@ -260,6 +267,7 @@ void CMainFrame::CreateMenus() {
 
     QMenu* server = menuBar()->addMenu(tr("&Server"));
     server->addAction(command(ID_SERVER_CONNECT, [this] { ConnectToServer(); }));
+    server->addAction(command(ID_SERVER_LIST, [this] { ShowServers(); }));
     server->addSeparator();
     server->addAction(command(ID_SERVER_STATUS, [this] { ShowServerStatus(); }));
     server->addAction(command(ID_SERVER_CONSOLE, [this] { ShowServerConsole(); }));
@@ -552,12 +560,33 @@ bool CMainFrame::ConnectToServer() {
             password.clear();
         }
     }
+    std::vector<ListedServer> listed = ReadServerList(platform);
     CConnectDialog dialog(recent, password, this);
+    dialog.SetListedServers(listed, [this](const ServerAddress& address) {
+        return m_pPasswords->Known(address);
+    });
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
     m_server = *dialog.Connection();
     m_bConnected = true;
+    if (!m_server.password.empty()) {
+        m_pPasswords->Keep(m_server.address, m_server.password);
+    }
+    // A server not yet in the list joins it, named by its address as typed.
+    const bool known = std::any_of(listed.begin(), listed.end(), [this](const ListedServer& s) {
+        return ParseServerAddress(s.address) == m_server.address;
+    });
+    const ListedServer added{dialog.Address()->currentText().trimmed().toStdString(),
+                             dialog.Address()->currentText().trimmed().toStdString(),
+                             {}};
+    if (!known && ListedServerProblem(added).empty() && FindServer(listed, added.name) == nullptr) {
+        listed.push_back(added);
+        WriteServerList(platform, listed);
+        if (m_pServers != nullptr) {
+            m_pServers->Reload();
+        }
+    }
     const std::string chosen = FormatServerAddress(m_server.address);
     std::erase(recent, chosen);
     std::erase(recent, local);
@@ -606,6 +635,44 @@ void CMainFrame::ShowServerCompare() {
     if (ServerWindow(m_pServerCompare, *m_pView) != nullptr) {
         ShowFresh(m_pServerCompare, [this] { m_pServerCompare->Compare(); });
     }
+}
+
+void CMainFrame::ShowServers() {
+    if (m_pServersDock == nullptr) {
+        m_pServersDock = new QDockWidget(tr("Servers"), this);
+        m_pServersDock->setObjectName(QStringLiteral("serversDock"));
+        m_pServers = new CServersWindow(
+            m_app.GetPlatform(), *m_pPasswords,
+            [this](const std::vector<ListedServer>& servers) { CompareWithServers(servers); },
+            m_pServersDock);
+        m_pServersDock->setWidget(m_pServers);
+        addDockWidget(Qt::BottomDockWidgetArea, m_pServersDock);
+    }
+    m_pServersDock->show();
+    m_pServersDock->raise();
+}
+
+void CMainFrame::CompareWithServers(const std::vector<ListedServer>& servers) {
+    std::vector<CComparedServer> compared;
+    for (const ListedServer& server : servers) {
+        const std::optional<ServerAddress> address = ParseServerAddress(server.address);
+        if (!address) {
+            continue;
+        }
+        const std::optional<std::string> password = m_pPasswords->PasswordFor(server, this);
+        if (!password) {
+            return;  // the user cancelled
+        }
+        compared.push_back({server.name, {*address, *password}});
+    }
+    if (compared.empty()) {
+        return;
+    }
+    if (m_pServersCompare == nullptr) {
+        m_pServersCompare = new CServersCompareWindow(*m_pView, this);
+    }
+    ShowFresh(m_pServersCompare,
+              [this, &compared] { m_pServersCompare->Compare(std::move(compared)); });
 }
 
 void CMainFrame::ShowScript() {

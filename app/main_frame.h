@@ -23,6 +23,11 @@ class CScriptWindow;
 class CServerCompareWindow;
 class CServerConsoleWindow;
 class CServerStatusWindow;
+class CServersCompareWindow;
+class CServersWindow;
+class CServerPasswords;
+class QDockWidget;
+struct ListedServer;
 class CFindBox;
 class CHelpWindow;
 class CMapsWindow;
@@ -70,6 +75,15 @@ public:
     void ShowServerStatus();
     void ShowServerConsole();
     void ShowServerCompare();
+    // Server > Servers: the server list in a dock, made when first shown; null until then.
+    void ShowServers();
+    CServersWindow* ServersWindow() const { return m_pServers; }
+    QDockWidget* ServersDock() const { return m_pServersDock; }
+    // The Servers window's Compare...: asks for the passwords it lacks, then compares.
+    void CompareWithServers(const std::vector<ListedServer>& servers);
+    CServersCompareWindow* ServersCompareWindow() const { return m_pServersCompare; }
+    // The passwords of the session and the secret store.
+    CServerPasswords& Passwords() const { return *m_pPasswords; }
     // The script a save would write now, edits not yet stored included.
     std::string CurrentScript() const;
     // The printer that Print, Print Preview and Print Setup share.
@@ -136,4 +150,8 @@ private:
     CServerStatusWindow* m_pServerStatus = nullptr;
     CServerConsoleWindow* m_pServerConsole = nullptr;
     CServerCompareWindow* m_pServerCompare = nullptr;
+    std::unique_ptr<CServerPasswords> m_pPasswords;
+    QDockWidget* m_pServersDock = nullptr;
+    CServersWindow* m_pServers = nullptr;
+    CServersCompareWindow* m_pServersCompare = nullptr;
 };
