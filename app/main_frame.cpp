@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,10 +47,10 @@
 #include "app/server_status_window.h"
 #include "app/servers_compare_window.h"
 #include "app/servers_window.h"
-#include "platform/server_list_profile.h"
 #include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
+#include "platform/server_list_profile.h"
 #include "settings/setting_help.h"
 
 #ifdef _WIN32
@@ -562,9 +562,8 @@ bool CMainFrame::ConnectToServer() {
     }
     std::vector<ListedServer> listed = ReadServerList(platform);
     CConnectDialog dialog(recent, password, this);
-    dialog.SetListedServers(listed, [this](const ServerAddress& address) {
-        return m_pPasswords->Known(address);
-    });
+    dialog.SetListedServers(
+        listed, [this](const ServerAddress& address) { return m_pPasswords->Known(address); });
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -155,9 +155,9 @@ void CServersCompareWindow::Rebuild() {
     for (const PageDescription* page : SettingsPages()) {
         for (const SettingDescription& setting : page->settings) {
             const std::string name(setting.name);
-            const bool differs = std::any_of(m_servers.begin(), m_servers.end(), [&](const Server& s) {
-                return s.differences.contains(name);
-            });
+            const bool differs =
+                std::any_of(m_servers.begin(), m_servers.end(),
+                            [&](const Server& s) { return s.differences.contains(name); });
             if (!differs) {
                 continue;
             }
@@ -218,6 +218,9 @@ void CServersCompareWindow::UpdateState() {
     QString text;
     if (asking > 0) {
         text = tr("Reading the variables of %1 of %2 servers...").arg(asking).arg(m_servers.size());
+    } else if (silent == static_cast<int>(m_servers.size())) {
+        m_pState->setText(tr("No server answered."));
+        return;
     } else if (m_rows.empty()) {
         text = tr("Every server that answered holds every setting as the document does.");
     } else {
@@ -270,8 +273,8 @@ void CServersCompareWindow::PushSelected() {
                         results.push_back({name, PushOutcome::kNoAnswer, "not sent"});
                         continue;
                     }
-                    results.push_back(PushValue(connection.address, connection.password, name,
-                                                word, {}, &cancel));
+                    results.push_back(PushValue(connection.address, connection.password, name, word,
+                                                {}, &cancel));
                     silent = results.back().outcome == PushOutcome::kNoAnswer;
                 }
                 return results;

@@ -149,16 +149,14 @@ void CServersWindow::ListGroups() {
 }
 
 bool CServersWindow::Shown(const ListedServer& server) const {
-    return m_pGroup->currentIndex() <= 0 ||
-           InGroup(server, m_pGroup->currentText().toStdString());
+    return m_pGroup->currentIndex() <= 0 || InGroup(server, m_pGroup->currentText().toStdString());
 }
 
 void CServersWindow::Rebuild() {
     // Tasks of servers that left the list or changed their address go, their answers with them.
     for (auto task = m_tasks.begin(); task != m_tasks.end();) {
-        const bool listed = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
-            return KeyOf(s) == task->first;
-        });
+        const bool listed = std::any_of(m_servers.begin(), m_servers.end(),
+                                        [&](const auto& s) { return KeyOf(s) == task->first; });
         if (listed) {
             ++task;
         } else {
@@ -188,8 +186,7 @@ void CServersWindow::Rebuild() {
 }
 
 void CServersWindow::ShowLive(QTreeWidgetItem* row, const Live& live) const {
-    const QStringList cells =
-        live.asked ? live.cells : QStringList{tr("Asking..."), {}, {}, {}};
+    const QStringList cells = live.asked ? live.cells : QStringList{tr("Asking..."), {}, {}, {}};
     for (int column = kHostName; column <= kPing; ++column) {
         row->setText(column, cells.value(column - kHostName));
         row->setToolTip(column, live.tip);

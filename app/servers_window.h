@@ -71,7 +71,9 @@ private:
     void Store();
     void ListGroups();
     bool Shown(const ListedServer& server) const;
-    static std::string KeyOf(const ListedServer& server) { return server.name + '\n' + server.address; }
+    static std::string KeyOf(const ListedServer& server) {
+        return server.name + '\n' + server.address;
+    }
 
     Platform& m_platform;
     CServerPasswords& m_passwords;

@@ -1001,8 +1001,8 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
                          "Settings &Changed Settings Sc&ript Check C&onfiguration &Maps",
-                         "&Server: &Connect to Server... - Server &Status &Remote Console "
-                         "Com&pare with Server",
+                         "&Server: &Connect to Server... Ser&vers - Server &Status &Remote "
+                         "Console Com&pare with Server",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));

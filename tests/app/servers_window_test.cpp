@@ -40,7 +40,9 @@ namespace {
 constexpr const char* kPassword = "open sesame";
 constexpr int kFirstPort = 27910;
 
-ServerAddress Local(int port) { return {"127.0.0.1", port}; }
+ServerAddress Local(int port) {
+    return {"127.0.0.1", port};
+}
 
 class ServersWindowTest : public ::testing::Test {
 protected:
@@ -196,7 +198,8 @@ TEST_F(ServersWindowTest, TheListShowsEachServersLiveStateAndKeepsItsEditsInTheP
         ModalScript script({Fill("echo", "127.0.0.1:27913", "duel")});
         window->EditServer();
     }
-    EXPECT_EQ(ReadServerList(m_platform).back(), (ListedServer{"echo", "127.0.0.1:27913", {"duel"}}));
+    EXPECT_EQ(ReadServerList(m_platform).back(),
+              (ListedServer{"echo", "127.0.0.1:27913", {"duel"}}));
     EXPECT_NE(window->Row("echo"), nullptr);
 
     // Remove, after a question.
@@ -286,7 +289,8 @@ TEST_F(ServersWindowTest, CompareAndPushToAGroupWithALatchedVariableAndASilentSe
     maxclients = row("maxclients");
     for (int column : {3, 4}) {
         EXPECT_EQ(timelimit->text(column), "set");
-        EXPECT_TRUE(maxclients->text(column).contains("next game")) << maxclients->text(column).toStdString();
+        EXPECT_TRUE(maxclients->text(column).contains("next game"))
+            << maxclients->text(column).toStdString();
     }
     EXPECT_TRUE(timelimit->text(5).startsWith("no answer")) << timelimit->text(5).toStdString();
     EXPECT_TRUE(maxclients->text(5).startsWith("no answer"));
@@ -301,7 +305,9 @@ TEST_F(ServersWindowTest, CompareAndPushToAGroupWithALatchedVariableAndASilentSe
 
 // Which secret store the test program's D-Bus session offers: "keyring", "none", or empty when
 // the program runs without with_secret_store.sh.
-std::string SecretStoreKind() { return qEnvironmentVariable("CFGWRIGHT_SECRET_STORE").toStdString(); }
+std::string SecretStoreKind() {
+    return qEnvironmentVariable("CFGWRIGHT_SECRET_STORE").toStdString();
+}
 
 using ServerPasswordsTest = ServersWindowTest;
 
