@@ -38,6 +38,19 @@ keyring)
     dbus-run-session --config-file="$home/bus.conf" -- sh -c '
         printf "cfgwright-test-keyring" |
             gnome-keyring-daemon --unlock --components=secrets >/dev/null
+        # The daemon goes on starting after its first process has ended: wait until it owns
+        # its name on the bus (at most 20 s), or a busy machine finds no store.
+        tries=0
+        until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+                grep -q "boolean true"; do
+            tries=$((tries + 1))
+            if [ "$tries" -gt 200 ]; then
+                echo "with_secret_store.sh: the keyring daemon did not start" >&2
+                exit 1
+            fi
+            sleep 0.1
+        done
         exec "$@"' sh "$@" || status=$?
     ;;
 none)
