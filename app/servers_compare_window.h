@@ -73,9 +73,8 @@ private:
     QPushButton* m_pPush = nullptr;
     QPushButton* m_pCancel = nullptr;
     std::vector<Server> m_servers;
-    SettingsTable m_table;                  // the document's as compared
-    std::vector<ServerDifference> m_every;  // every comparable setting, in tab order
-    std::vector<std::string> m_rows;        // the variables the list shows, in its order
+    SettingsTable m_table;            // the document's as compared
+    std::vector<std::string> m_rows;  // the variables the list shows, in its order
     std::set<std::string> m_checked;
     bool m_bPushing = false;
 };

@@ -223,7 +223,6 @@ void CServersWindow::Refresh() {
                 const QString time =
                     QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
                 live.asked = true;
-                live.answered = static_cast<bool>(answer);
                 if (answer) {
                     const std::string most = status.Info("maxclients");
                     live.cells = {FromLatin1(status.Info("hostname")),

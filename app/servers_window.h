@@ -61,7 +61,6 @@ private:
     // What a server said last; shown again when the list is rebuilt.
     struct Live {
         bool asked = false;
-        bool answered = false;
         QStringList cells;  // host name, map, players, ping
         QString tip;
     };
