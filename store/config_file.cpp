@@ -535,7 +535,7 @@ private:
             m_mayAny = true;
             return;
         }
-        std::optional<GameFile> found = m_files.Find(name);
+        std::optional<GameFile> found = m_files.Find(name, kCommandBufferBytes);
         if (!found) {
             Problem(TreeProblemKind::kNotFound, name);
             m_mayAny = true;
@@ -552,6 +552,7 @@ private:
             return;  // the game runs nothing ("couldn't exec")
         }
         text += '\n';
+        // Find read no more than the buffer holds: a longer file fills it.
         if (text.size() >= kCommandBufferBytes) {
             Problem(TreeProblemKind::kTooBig, name);
             return;
@@ -962,15 +963,12 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
 }
 
 int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table, ConfigReading* reading,
-                   const CGameFiles& files) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
+                   const CGameFiles& files, std::string* problem) {
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxWholeFileBytes, problem);
+    if (!text) {
         return -1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return -1;
-    }
+    std::istringstream in(*text);
     ReadConfigText(in, table, reading, files);
     return 0;
 }

@@ -136,6 +136,8 @@ struct TreeFile {
     std::string name;   // as "exec" named it
     std::string where;  // as the game found it: "skarrow/common.cfg"
     std::string text;
+    // Found outside the Quake II directory's game folders: its text is not kept.
+    bool outside = false;
 };
 
 // The command buffer of the game: a file that doesn't fit is dropped whole.
@@ -157,6 +159,10 @@ struct ConfigReading : ConfigLayout {
     // The files that "exec" ran, each once, in the order they first ran.
     std::vector<TreeFile> files;
     std::vector<TreeProblem> problems;
+    // Why the reading stopped following the config before its end, for people: "Cfgwright
+    // stopped following this config after 1,000,000 commands: values after that point are not
+    // shown". Empty when it followed all of it.
+    std::string limit;
 };
 
 // Reads a config file over `table` as the game runs it, following "exec" through `files` and
@@ -166,10 +172,12 @@ struct ConfigReading : ConfigLayout {
 // "map" stores MAP; the trailer of each (flag, comment) goes with its entry. A command the game
 // refuses sets nothing. The writer's own lines (its header, the section titles, the commented-out
 // passwords and master, the block title and the end marker) and blank lines are skipped; every
-// other line goes to `reading` when one is given. Returns -1 when the file can't be opened for
-// reading, 0 otherwise.
+// other line goes to `reading` when one is given. Returns -1 when the file can't be read (it is
+// no regular file, or larger than kMaxWholeFileBytes), with `problem` saying why when given; 0
+// otherwise.
 int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
-                   ConfigReading* reading = nullptr, const CGameFiles& files = CGameFiles());
+                   ConfigReading* reading = nullptr, const CGameFiles& files = CGameFiles(),
+                   std::string* problem = nullptr);
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading = nullptr,
                     const CGameFiles& files = CGameFiles());
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game_files.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "file_names.h"
@@ -44,7 +45,7 @@ CGameFiles::CGameFiles(const std::filesystem::path& quake2Directory, std::string
     }
 }
 
-std::optional<GameFile> CGameFiles::Find(std::string_view rawName) const {
+std::optional<GameFile> CGameFiles::Find(std::string_view rawName, std::size_t maxBytes) const {
     const std::string name = CleanName(rawName);
     if (name.empty() || name.size() >= kGamePathBytes) {
         return std::nullopt;
@@ -54,9 +55,13 @@ std::optional<GameFile> CGameFiles::Find(std::string_view rawName) const {
             for (const ArchiveEntry& entry : archive.entries) {
                 if (EqualsIgnoringCase(entry.name, name)) {
                     std::optional<std::string> text =
-                        CGameArchive(archive.file).Read(entry, 0, entry.size);
+                        CGameArchive(archive.file)
+                            .Read(entry, 0,
+                                  static_cast<std::size_t>(
+                                      std::min<std::uint64_t>(entry.size, maxBytes)));
                     if (text) {
-                        return GameFile{std::move(*text), archive.where + ": " + entry.name};
+                        return GameFile{std::move(*text), archive.where + ": " + entry.name,
+                                        entry.size};
                     }
                 }
             }
@@ -67,7 +72,9 @@ std::optional<GameFile> CGameFiles::Find(std::string_view rawName) const {
             std::error_code error;
             if (std::filesystem::is_regular_file(path, error)) {
                 if (std::optional<std::string> text = ReadWholeFile(path)) {
-                    return GameFile{std::move(*text), folder.name + "/" + tried};
+                    const std::uint64_t size = text->size();
+                    text->resize(std::min<std::size_t>(text->size(), maxBytes));
+                    return GameFile{std::move(*text), folder.name + "/" + tried, size};
                 }
             }
         }

@@ -4,6 +4,8 @@
 // GameSearchPath).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +16,14 @@
 
 // A file the game found.
 struct GameFile {
+    // Its first bytes, as many as the finder asked for at most.
     std::string text;
     // Where it was found, for people: "skarrow/common.cfg", or "baseq2/pak0.pak: common.cfg".
     std::string where;
+    std::uint64_t size = 0;  // all its bytes
+    // Found outside the Quake II directory's game folders, through ".." in its name (the game
+    // follows it all the same).
+    bool outside = false;
 };
 
 class CGameFiles {
@@ -29,9 +36,9 @@ public:
     // Whether a game directory is known at all.
     bool HasDirectory() const { return !m_folders.empty(); }
 
-    // The file `name` ("common.cfg", "configs/ctf.cfg") as "exec" finds it; nothing when no
-    // folder or archive holds it, or when the name would leave the game's folders.
-    std::optional<GameFile> Find(std::string_view name) const;
+    // The file `name` ("common.cfg", "configs/ctf.cfg") as "exec" finds it, with at most its
+    // first `maxBytes` bytes; nothing when no folder or archive holds it.
+    std::optional<GameFile> Find(std::string_view name, std::size_t maxBytes) const;
 
 private:
     struct Archive {

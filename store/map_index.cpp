@@ -260,8 +260,10 @@ bool CMapIndex::IsStale() const {
                        [](const Stamp& stamp) { return StampOf(stamp.path) != stamp; });
 }
 
-CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder) {
+CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder,
+                        const std::atomic<bool>* cancel) {
     CMapIndex index;
+    auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     index.m_stamps.push_back(CMapIndex::StampOf(quake2Directory));
     auto add = [&index](std::string name, MapSource source, MapDescription description) {
         if (!description.problem.empty()) {
@@ -273,6 +275,9 @@ CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::strin
         index.m_folders.push_back(folder.path);
         index.m_stamps.push_back(CMapIndex::StampOf(folder.path));
         for (const std::filesystem::path& file : folder.archives) {
+            if (cancelled()) {
+                return index;
+            }
             index.m_stamps.push_back(CMapIndex::StampOf(file));
             const std::string where = folder.name + "/" + PathToUtf8(file.filename());
             const CGameArchive archive(file);

@@ -5,6 +5,7 @@
 // mod's map list file, whose lines name maps.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -107,7 +108,7 @@ public:
 
 private:
     friend CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory,
-                                   std::string_view modFolder);
+                                   std::string_view modFolder, const std::atomic<bool>* cancel);
 
     struct Copy {
         std::string name;
@@ -140,8 +141,10 @@ private:
 // that is no map of the game's version, an entity text too large for the game or a name too
 // long for it gives a finding for that file and never stops the reading; nothing is written.
 // It takes a while for a large installation: build it off a window's thread. Every thread may
-// build one.
-CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder);
+// build one. When `cancel` turns true the reading ends soon, with an index that is not to be
+// used.
+CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder,
+                        const std::atomic<bool>* cancel = nullptr);
 
 // A map of a map list file.
 struct MapListEntry {

@@ -2,6 +2,7 @@
 #include "text_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -48,18 +49,41 @@ std::string_view NextWord(std::string_view text, std::size_t& i) {
     return text.substr(start, i - start);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                         std::string* problem) {
+    auto refuse = [problem](std::string why) -> std::optional<std::string> {
+        if (problem != nullptr) {
+            *problem = std::move(why);
+        }
         return std::nullopt;
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        return refuse("it doesn't exist");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return refuse(std::filesystem::is_directory(status)
+                          ? "it is a folder"
+                          : "it is no regular file (a pipe or a device, say)");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return refuse("it can't be opened");
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The size may change while it is read: never more than one byte past the budget.
+    std::string text;
+    std::array<char, 64 * 1024> chunk{};
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(
+                                  std::min<std::size_t>(chunk.size(), maxBytes + 1 - text.size())));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes) {
+            return refuse("it is larger than " + std::to_string(maxBytes) + " bytes");
+        }
+    }
     if (in.bad()) {
-        return std::nullopt;
+        return refuse("it can't be read");
     }
     return text;
 }

@@ -32,5 +32,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 // The word that starts at or after `i`, blanks before it skipped; `i` moves past it.
 std::string_view NextWord(std::string_view text, std::size_t& i);
 
-// The bytes of `file`, as they are; nothing when it can't be read (a folder included).
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// The most bytes a file read whole may hold unless its reader says otherwise: far beyond any
+// config or list a game server runs, and far below what would exhaust the program's memory.
+inline constexpr std::size_t kMaxWholeFileBytes = 16 * 1024 * 1024;
+
+// The bytes of `file`, as they are; nothing when it can't be read, when it is no regular file
+// (a folder, a pipe, a device: reading one may never end) or when it holds more than
+// `maxBytes`. Then `problem`, when given, says why, for people: "it is no regular file".
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
+                                         std::size_t maxBytes = kMaxWholeFileBytes,
+                                         std::string* problem = nullptr);

@@ -98,14 +98,14 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
         {"", nullptr, ""},
     };
     for (const auto& c : cases) {
-        const std::optional<GameFile> found = files.Find(c.name);
+        const std::optional<GameFile> found = files.Find(c.name, kCommandBufferBytes);
         ASSERT_EQ(found.has_value(), c.text != nullptr) << c.name;
         if (found) {
             EXPECT_EQ(found->text, c.text) << c.name;
             EXPECT_EQ(found->where, c.where) << c.name;
         }
     }
-    EXPECT_FALSE(CGameFiles().Find("loose.cfg"));
+    EXPECT_FALSE(CGameFiles().Find("loose.cfg", kCommandBufferBytes));
 }
 
 TEST_F(ConfigTreeTest, TheTableHoldsWhatTheTreeEndsWithAndWhereItWasSet) {
