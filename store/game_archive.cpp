@@ -312,8 +312,11 @@ std::vector<GameFolder> GameSearchPath(const std::filesystem::path& quake2Direct
     names.emplace_back(kBaseGameFolder);
     std::vector<GameFolder> folders;
     for (std::string& name : names) {
-        const std::filesystem::path path = quake2Directory / PathFromUtf8(name);
-        folders.push_back({std::move(name), path, FolderArchives(path)});
+        // A mod's name that is no file name of the system's (Windows only) names no folder.
+        if (const std::optional<std::filesystem::path> folder = TryPathFromUtf8(name)) {
+            const std::filesystem::path path = quake2Directory / *folder;
+            folders.push_back({std::move(name), path, FolderArchives(path)});
+        }
     }
     return folders;
 }

@@ -67,6 +67,16 @@ bool LiesIn(const std::filesystem::path& path, const std::filesystem::path& fold
 
 CGameFiles::CGameFiles(const std::filesystem::path& quake2Directory, std::string modFolder) {
     auto installation = std::make_shared<Installation>();
+    try {
+        ReadInstallation(*installation, quake2Directory, modFolder);
+    } catch (const std::exception&) {
+        // Out of memory: the folders and archives read so far are searched, and no more.
+    }
+    m_installation = std::move(installation);
+}
+
+void CGameFiles::ReadInstallation(Installation& into, const std::filesystem::path& quake2Directory,
+                                  const std::string& modFolder) {
     for (GameFolder& searched : GameSearchPath(quake2Directory, modFolder)) {
         Folder folder{
             searched.path, TryPathToUtf8(searched.path).value_or(""), std::move(searched.name), {}};
@@ -77,17 +87,15 @@ CGameFiles::CGameFiles(const std::filesystem::path& quake2Directory, std::string
             }
             const std::size_t at = folder.archives.size();
             for (std::size_t entry = 0; entry < archive.Entries().size(); ++entry) {
-                installation->entriesByName.try_emplace(
-                    LowerCase(archive.Entries()[entry].name),
-                    Entry{installation->folders.size(), at, entry});
+                into.entriesByName.try_emplace(LowerCase(archive.Entries()[entry].name),
+                                               Entry{into.folders.size(), at, entry});
             }
             folder.archives.push_back(
                 {folder.name + "/" + TryPathToUtf8(file.filename()).value_or("?"),
                  std::move(archive)});
         }
-        installation->folders.push_back(std::move(folder));
+        into.folders.push_back(std::move(folder));
     }
-    m_installation = std::move(installation);
 }
 
 std::optional<GameFile> CGameFiles::Find(std::string_view rawName, std::size_t maxBytes) const {

@@ -72,6 +72,8 @@ private:
         std::unordered_map<std::string, Entry> entriesByName;
     };
 
+    static void ReadInstallation(Installation& into, const std::filesystem::path& quake2Directory,
+                                 const std::string& modFolder);
     std::optional<GameFile> FindIn(const Installation& installation, const std::string& name,
                                    std::size_t maxBytes) const;
 

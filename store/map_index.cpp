@@ -349,7 +349,9 @@ void CMapIndex::AddLooseMaps(const std::filesystem::path& folder, const std::str
         files.emplace_back(item->path(), std::move(*fileName));
     }
     std::sort(files.begin(), files.end());
-    for (const auto& [file, fileName] : files) {
+    for (const auto& item : files) {
+        const std::filesystem::path& file = item.first;
+        const std::string& fileName = item.second;
         if (cancel != nullptr && cancel->load()) {
             return;
         }

@@ -106,7 +106,8 @@ public:
 
     // Whether the folders, archives or loose maps changed, came or went since the index was
     // built: then a new index tells the installation as it is now. Reads only the files'
-    // times and sizes and the names in the folders.
+    // times and sizes and the names in the folders, but of every archive and loose map, which
+    // on a slow or network drive takes a while: ask it off a window's thread (any thread may).
     bool IsStale() const;
 
 private:
