@@ -363,10 +363,12 @@ std::optional<std::string> CGameArchive::EntryProblem(const ArchiveEntry& entry)
         return "its size or place in the archive is more than 2 GiB, which the game takes for "
                "less than nothing, so the server can't load it";
     }
+    if (!entry.deflated && entry.stored < entry.size) {
+        return "it holds fewer bytes than its size says, so the server can't load it";
+    }
     // A zip entry's data follows its local header of at least 30 bytes.
     const std::uint64_t header = entry.zipped ? kZipLocalHeaderBytes : 0;
-    if (entry.data + header + entry.stored > m_size ||
-        (!entry.deflated && entry.stored < entry.size)) {
+    if (entry.data + header + entry.stored > m_size) {
         return entry.zipped ? "its data lies past the end of the archive, so the server can't "
                               "load it"
                             : "its data lies past the end of the archive: the server stops when "
