@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes as a map file, as its entity text, and as a .pak and a .pk3 archive of baseq2 that
-// the index of the installed maps reads: no crash, no hang, no read out of bounds; a file the
-// index can't read is a finding for that file, and every map it lists is found by its name in
-// the archive.
+// the index of the installed maps and exec read: no crash, no hang, no read out of bounds, no
+// exception; a file the index can't read is a finding for that file; every map it lists is
+// found by its name in the archive; the maps grow with the archive's entries, never with their
+// square (case variants of one name are one map), and exec never reads more than it asks for.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/game_files.h"
 #include "store/map_index.h"
 
 namespace {
@@ -62,9 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
             }
         }
+        // The smallest entry that names a map takes 46 bytes of a zip's directory.
+        const std::size_t mostEntries = bytes.size() / 46 + 1;
+        if (index.Maps().size() > mostEntries) {
+            __builtin_trap();
+        }
+        const CGameFiles files(installation.Path(), "");
         for (const InstalledMap& map : index.Maps()) {
             const std::optional<InstalledMap> found = index.Find(map.name);
-            if (!found || found->source != map.source || map.source.file != archive) {
+            if (!found || found->source != map.source || map.source.file != archive ||
+                map.hidden.size() > mostEntries) {
+                __builtin_trap();
+            }
+            constexpr std::size_t kAsked = 4096;
+            const std::optional<GameFile> file = files.Find(map.source.entry, kAsked);
+            if (file &&
+                (file->text.size() > kAsked || file->text.size() > file->size || file->outside)) {
                 __builtin_trap();
             }
         }

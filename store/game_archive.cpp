@@ -22,6 +22,8 @@ constexpr int kNumberedArchives = 100;
 constexpr std::size_t kPakHeaderBytes = 12;
 constexpr std::size_t kPakEntryBytes = 64;
 constexpr std::size_t kPakNameBytes = 56;
+// The game reads a .pak entry's offset and size as signed 32-bit numbers.
+constexpr std::uint64_t kLargestPakNumber = 0x7FFFFFFF;
 
 bool SameFileName(std::string_view a, std::string_view b) {
     return kCaseBlindFileNames ? EqualsIgnoringCase(a, b) : a == b;
@@ -44,11 +46,19 @@ std::vector<std::filesystem::path> FolderArchives(const std::filesystem::path& f
     std::array<std::vector<std::string>, kArchiveKinds.size()> numbered;
     numbered.fill(std::vector<std::string>(kNumberedArchives));
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-        if (!item.is_regular_file(error)) {
+    // Incremented with an error code: the loop of a range would throw on a failed step.
+    for (std::filesystem::directory_iterator item(folder, error), end; !error && item != end;
+         item.increment(error)) {
+        std::error_code kindError;
+        if (!item->is_regular_file(kindError)) {
             continue;
         }
-        const std::string file = PathToUtf8(item.path().filename());
+        // A name that can't be converted to the program's text (Windows only) is skipped.
+        const std::optional<std::string> converted = TryPathToUtf8(item->path().filename());
+        if (!converted) {
+            continue;
+        }
+        const std::string& file = *converted;
         for (std::size_t kind = 0; kind < kArchiveKinds.size(); ++kind) {
             const std::string suffix = "." + std::string(kArchiveKinds[kind]);
             if (file.size() <= suffix.size() ||
@@ -242,7 +252,7 @@ std::optional<std::string> ReadZip(std::istream& in, std::uint64_t fileSize,
 // The first `length` bytes from `offset` of what `in` holds from where it stands, `stored`
 // bytes of raw deflate data; nothing when the data is damaged or too short.
 std::optional<std::string> Inflate(std::istream& in, std::uint64_t stored, std::uint64_t offset,
-                                   std::size_t length) {
+                                   std::size_t length, std::uint64_t* budget) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
         return std::nullopt;
@@ -270,6 +280,13 @@ std::optional<std::string> Inflate(std::istream& in, std::uint64_t stored, std::
             break;
         }
         std::size_t produced = output.size() - stream.avail_out;
+        if (budget != nullptr) {
+            if (produced > *budget) {
+                *budget = 0;
+                break;
+            }
+            *budget -= produced;
+        }
         std::size_t from = 0;
         if (skipped < offset) {
             from = static_cast<std::size_t>(std::min<std::uint64_t>(offset - skipped, produced));
@@ -295,8 +312,11 @@ std::vector<GameFolder> GameSearchPath(const std::filesystem::path& quake2Direct
     names.emplace_back(kBaseGameFolder);
     std::vector<GameFolder> folders;
     for (std::string& name : names) {
-        const std::filesystem::path path = quake2Directory / PathFromUtf8(name);
-        folders.push_back({std::move(name), path, FolderArchives(path)});
+        // A mod's name that is no file name of the system's (Windows only) names no folder.
+        if (const std::optional<std::filesystem::path> folder = TryPathFromUtf8(name)) {
+            const std::filesystem::path path = quake2Directory / *folder;
+            folders.push_back({std::move(name), path, FolderArchives(path)});
+        }
     }
     return folders;
 }
@@ -309,6 +329,7 @@ CGameArchive::CGameArchive(const std::filesystem::path& file) : m_file(file) {
         m_strProblem = "it can't be read";
         return;
     }
+    m_size = size;
     if (EqualsIgnoringCase(PathToUtf8(file.extension()), ".pak")) {
         if (std::optional<std::string> problem = ReadPak(in, size, m_entries)) {
             m_strProblem = std::move(*problem);
@@ -335,9 +356,31 @@ CGameArchive::CGameArchive(const std::filesystem::path& file) : m_file(file) {
     m_bOpen = true;
 }
 
+std::optional<std::string> CGameArchive::EntryProblem(const ArchiveEntry& entry) const {
+    // The game keeps a .pak entry's size and offset as signed numbers: from 2 GiB on they are
+    // less than nothing, and it loads no such file ("couldn't exec").
+    if (!entry.zipped && (entry.size > kLargestPakNumber || entry.data > kLargestPakNumber)) {
+        return "its size or place in the archive is more than 2 GiB, which the game takes for "
+               "less than nothing, so the server can't load it";
+    }
+    if (!entry.deflated && entry.stored < entry.size) {
+        return "it holds fewer bytes than its size says, so the server can't load it";
+    }
+    // A zip entry's data follows its local header of at least 30 bytes.
+    const std::uint64_t header = entry.zipped ? kZipLocalHeaderBytes : 0;
+    if (entry.data + header + entry.stored > m_size) {
+        return entry.zipped ? "its data lies past the end of the archive, so the server can't "
+                              "load it"
+                            : "its data lies past the end of the archive: the server stops when "
+                              "it loads it (\"0 bytes read\")";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CGameArchive::Read(const ArchiveEntry& entry, std::uint64_t offset,
-                                              std::size_t length) const {
-    if (!m_bOpen || offset > entry.size || length > entry.size - offset) {
+                                              std::size_t length,
+                                              std::uint64_t* inflateBudget) const {
+    if (!m_bOpen || offset > entry.size || length > entry.size - offset || EntryProblem(entry)) {
         return std::nullopt;
     }
     std::ifstream in(m_file, std::ios::binary);
@@ -352,11 +395,15 @@ std::optional<std::string> CGameArchive::Read(const ArchiveEntry& entry, std::ui
         }
         data += kZipLocalHeaderBytes + LittleEndian(&header[26], 2) + LittleEndian(&header[28], 2);
     }
+    // The stored bytes lie inside the file before anything is allocated for them.
+    if (data + entry.stored > m_size) {
+        return std::nullopt;
+    }
     if (entry.deflated) {
         if (!in.seekg(static_cast<std::streamoff>(data))) {
             return std::nullopt;
         }
-        return Inflate(in, entry.stored, offset, length);
+        return Inflate(in, entry.stored, offset, length, inflateBudget);
     }
     std::string bytes(length, '\0');
     if (entry.stored < entry.size || !in.seekg(static_cast<std::streamoff>(data + offset)) ||

@@ -60,7 +60,8 @@ struct ArchiveEntry {
 };
 
 // One archive, its directory read at once; each Read opens the file anew, so archives may be
-// read on any thread, several at a time.
+// read on any thread, several at a time. A read never allocates more than the bytes the entry
+// truly holds inside the file, nor more than it was asked for.
 class CGameArchive {
 public:
     explicit CGameArchive(const std::filesystem::path& file);
@@ -70,15 +71,27 @@ public:
     bool IsOpen() const { return m_bOpen; }
     const std::string& Problem() const { return m_strProblem; }
 
-    // Its files, in no particular order.
+    // Its files, in the order of its directory. An entry the game finds but can't load is one
+    // of them (it hides the copies after it): EntryProblem tells it.
     const std::vector<ArchiveEntry>& Entries() const { return m_entries; }
+    // The archive file's size when its directory was read.
+    std::uint64_t Size() const { return m_size; }
+
+    // Why the game finds `entry` by its name but can't load it: its size is more than the game
+    // takes, or its data lies past the archive's end. Nothing for a sound entry.
+    std::optional<std::string> EntryProblem(const ArchiveEntry& entry) const;
 
     // `length` bytes of `entry` from `offset`; nothing when it holds fewer or can't be read.
+    // `inflateBudget`, when given, is the most bytes inflating may produce (those skipped up to
+    // `offset` too), less what this read inflated; when it runs out the read gives nothing and
+    // leaves it at 0.
     std::optional<std::string> Read(const ArchiveEntry& entry, std::uint64_t offset,
-                                    std::size_t length) const;
+                                    std::size_t length,
+                                    std::uint64_t* inflateBudget = nullptr) const;
 
 private:
     std::filesystem::path m_file;
+    std::uint64_t m_size = 0;
     bool m_bOpen = false;
     std::string m_strProblem;
     std::vector<ArchiveEntry> m_entries;

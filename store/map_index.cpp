@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -19,6 +18,15 @@ constexpr std::int32_t kBspVersion = 38;
 // The game keeps "maps/NAME.bsp" in kGamePathBytes.
 constexpr std::size_t kLongestMapName =
     kGamePathBytes - 1 - kMapsFolder.size() - 1 - kMapSuffix.size();
+
+// The most bytes the index inflates from one archive: 64 MiB, and 16 bytes more for each byte
+// of the archive. A map compresses to a third of its size or so, so the maps of a real archive
+// fit many times over; entries that share one stream of compressed data (each reading the whole
+// stream as its own) or maps whose entity text lies far into a stream that compresses a
+// thousandfold don't. The game reads such entries all the same: the index stops describing
+// them, and says so.
+constexpr std::uint64_t kInflateBudgetBytes = 64 * 1024 * 1024;
+constexpr std::uint64_t kInflateBudgetPerArchiveByte = 16;
 
 std::int32_t LittleEndian(std::string_view bytes) {
     std::uint32_t value = 0;
@@ -248,8 +256,10 @@ CMapIndex::Stamp CMapIndex::StampOf(const std::filesystem::path& path) {
     if (stamp.exists && std::filesystem::is_regular_file(path, error)) {
         stamp.size = std::filesystem::file_size(path, error);
     } else if (stamp.exists) {
-        for (const auto& item : std::filesystem::directory_iterator(path, error)) {
-            stamp.names += std::hash<std::filesystem::path>{}(item.path().filename());
+        // Incremented with an error code: the loop of a range would throw on a failed step.
+        for (std::filesystem::directory_iterator item(path, error), end; !error && item != end;
+             item.increment(error)) {
+            stamp.names += std::hash<std::filesystem::path>{}(item->path().filename());
         }
     }
     return stamp;
@@ -260,102 +270,203 @@ bool CMapIndex::IsStale() const {
                        [](const Stamp& stamp) { return StampOf(stamp.path) != stamp; });
 }
 
+namespace {
+
+// A map's name in the order of Maps(): by name without case, then by name.
+struct MapOrder {
+    std::string lowered;
+    std::size_t at = 0;
+};
+
+}  // namespace
+
+void CMapIndex::AddArchive(const std::filesystem::path& file, const std::string& where,
+                           const std::atomic<bool>* cancel) {
+    const CGameArchive archive(file);
+    if (!archive.IsOpen()) {
+        m_findings.push_back({where, archive.Problem()});
+        return;
+    }
+    std::uint64_t budget = kInflateBudgetBytes + kInflateBudgetPerArchiveByte * archive.Size();
+    bool spent = false;
+    for (const ArchiveEntry& entry : archive.Entries()) {
+        if (cancel != nullptr && cancel->load()) {
+            return;
+        }
+        std::optional<std::string> name = ArchiveMapName(entry.name);
+        if (!name) {
+            continue;
+        }
+        MapSource source{file, entry.name, where + ": " + entry.name};
+        if (name->size() > kLongestMapName) {
+            m_findings.push_back({source.where, TooLongName(*name)});
+            continue;
+        }
+        MapDescription description;
+        if (std::optional<std::string> problem = archive.EntryProblem(entry)) {
+            description.problem = std::move(*problem);
+        } else if (!spent) {
+            description = DescribeMap(entry.size, [&](std::uint64_t offset, std::size_t length) {
+                return archive.Read(entry, offset, length, &budget);
+            });
+            if (budget == 0) {
+                // The map is there for the game all the same: listed, without its title.
+                spent = true;
+                description = {};
+                m_findings.push_back(
+                    {where, "Cfgwright stopped reading its maps after inflating " +
+                                std::to_string(kInflateBudgetBytes +
+                                               kInflateBudgetPerArchiveByte * archive.Size()) +
+                                " bytes, more than an archive of its size holds (its entries may "
+                                "share their compressed data): the maps from " +
+                                entry.name + " on are listed without their titles"});
+            }
+        }
+        AddCopy(std::move(*name), std::move(source), std::move(description));
+    }
+}
+
+void CMapIndex::AddLooseMaps(const std::filesystem::path& folder, const std::string& folderName,
+                             const std::atomic<bool>* cancel) {
+    const std::filesystem::path maps = folder / PathFromUtf8(kMapsFolder);
+    m_stamps.push_back(StampOf(maps));
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    std::error_code error;
+    // Incremented with an error code: the loop of a range would throw on a failed step.
+    for (std::filesystem::directory_iterator item(maps, error), end; !error && item != end;
+         item.increment(error)) {
+        std::error_code kindError;
+        if (!item->is_regular_file(kindError)) {
+            continue;
+        }
+        std::optional<std::string> fileName = TryPathToUtf8(item->path().filename());
+        if (!fileName) {
+            m_findings.push_back({folderName + "/" + std::string(kMapsFolder),
+                                  "it holds a file whose name is no valid Unicode, which "
+                                  "Cfgwright skips"});
+            continue;
+        }
+        files.emplace_back(item->path(), std::move(*fileName));
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& item : files) {
+        const std::filesystem::path& file = item.first;
+        const std::string& fileName = item.second;
+        if (cancel != nullptr && cancel->load()) {
+            return;
+        }
+        const std::string_view suffix = std::string_view(fileName).substr(
+            fileName.size() - std::min(fileName.size(), kMapSuffix.size()));
+        if (fileName.size() <= kMapSuffix.size() ||
+            !(kCaseBlindFileNames ? EqualsIgnoringCase(suffix, kMapSuffix)
+                                  : suffix == kMapSuffix)) {
+            continue;
+        }
+        m_stamps.push_back(StampOf(file));
+        std::string name = fileName.substr(0, fileName.size() - kMapSuffix.size());
+        MapSource source{file, {}, folderName + "/" + std::string(kMapsFolder) + "/" + fileName};
+        if (name.size() > kLongestMapName) {
+            m_findings.push_back({source.where, TooLongName(name)});
+            continue;
+        }
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        MapDescription description =
+            DescribeMap(error ? 0 : size, [&](std::uint64_t offset, std::size_t length) {
+                return ReadFileRange(file, offset, length);
+            });
+        AddCopy(std::move(name), std::move(source), std::move(description));
+    }
+}
+
+void CMapIndex::AddCopy(std::string name, MapSource source, MapDescription description) {
+    if (!description.problem.empty()) {
+        m_findings.push_back({source.where, description.problem});
+    }
+    m_copies.push_back({std::move(name), std::move(source), std::move(description)});
+}
+
+void CMapIndex::ListMaps() {
+    for (std::size_t at = 0; at < m_copies.size(); ++at) {
+        m_copiesByName[LowerCase(m_copies[at].name)].push_back(at);
+    }
+    std::vector<MapOrder> order;
+    for (const auto& [lowered, copies] : m_copiesByName) {
+        // A loose file spelt with capitals is found only by that spelling (elsewhere than on
+        // Windows): each such spelling is a map of its own. Every other spelling of the name
+        // finds the same copies, the archives' and the loose file in lower case: one map,
+        // under the first of those spellings that no loose file takes for itself.
+        std::vector<std::string> own;
+        for (const std::size_t at : copies) {
+            const Copy& copy = m_copies[at];
+            if (!kCaseBlindFileNames && copy.source.entry.empty() && copy.name != lowered &&
+                std::find(own.begin(), own.end(), copy.name) == own.end()) {
+                own.push_back(copy.name);
+            }
+        }
+        std::optional<std::string> shared;
+        for (const std::size_t at : copies) {
+            const Copy& copy = m_copies[at];
+            if ((!copy.source.entry.empty() || copy.name == lowered || kCaseBlindFileNames) &&
+                std::find(own.begin(), own.end(), copy.name) == own.end()) {
+                shared = copy.name;
+                break;
+            }
+        }
+        if (!shared && std::any_of(copies.begin(), copies.end(), [&](std::size_t at) {
+                return !m_copies[at].source.entry.empty();
+            })) {
+            shared = lowered;
+        }
+        if (shared) {
+            own.push_back(std::move(*shared));
+        }
+        for (std::string& name : own) {
+            if (std::optional<InstalledMap> map = Find(name)) {
+                order.push_back({lowered, m_maps.size()});
+                m_maps.push_back(std::move(*map));
+            }
+        }
+    }
+    std::sort(order.begin(), order.end(), [this](const MapOrder& a, const MapOrder& b) {
+        return a.lowered != b.lowered ? a.lowered < b.lowered
+                                      : m_maps[a.at].name < m_maps[b.at].name;
+    });
+    std::vector<InstalledMap> sorted;
+    sorted.reserve(m_maps.size());
+    for (const MapOrder& map : order) {
+        sorted.push_back(std::move(m_maps[map.at]));
+    }
+    m_maps = std::move(sorted);
+}
+
 CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder,
                         const std::atomic<bool>* cancel) {
     CMapIndex index;
-    auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
-    index.m_stamps.push_back(CMapIndex::StampOf(quake2Directory));
-    auto add = [&index](std::string name, MapSource source, MapDescription description) {
-        if (!description.problem.empty()) {
-            index.m_findings.push_back({source.where, description.problem});
-        }
-        index.m_copies.push_back({std::move(name), std::move(source), std::move(description)});
-    };
-    for (const GameFolder& folder : GameSearchPath(quake2Directory, modFolder)) {
-        index.m_folders.push_back(folder.path);
-        index.m_stamps.push_back(CMapIndex::StampOf(folder.path));
-        for (const std::filesystem::path& file : folder.archives) {
-            if (cancelled()) {
-                return index;
-            }
-            index.m_stamps.push_back(CMapIndex::StampOf(file));
-            const std::string where = folder.name + "/" + PathToUtf8(file.filename());
-            const CGameArchive archive(file);
-            if (!archive.IsOpen()) {
-                index.m_findings.push_back({where, archive.Problem()});
-                continue;
-            }
-            for (const ArchiveEntry& entry : archive.Entries()) {
-                std::optional<std::string> name = ArchiveMapName(entry.name);
-                if (!name) {
-                    continue;
+    try {
+        index.m_stamps.push_back(CMapIndex::StampOf(quake2Directory));
+        for (const GameFolder& folder : GameSearchPath(quake2Directory, modFolder)) {
+            index.m_folders.push_back(folder.path);
+            index.m_stamps.push_back(CMapIndex::StampOf(folder.path));
+            for (const std::filesystem::path& file : folder.archives) {
+                if (cancel != nullptr && cancel->load()) {
+                    return index;
                 }
-                MapSource source{file, entry.name, where + ": " + entry.name};
-                if (name->size() > kLongestMapName) {
-                    index.m_findings.push_back({source.where, TooLongName(*name)});
-                    continue;
-                }
-                MapDescription description =
-                    DescribeMap(entry.size, [&](std::uint64_t offset, std::size_t length) {
-                        return archive.Read(entry, offset, length);
-                    });
-                add(std::move(*name), std::move(source), std::move(description));
+                index.m_stamps.push_back(CMapIndex::StampOf(file));
+                index.AddArchive(file, folder.name + "/" + PathToUtf8(file.filename()), cancel);
             }
+            // The loose maps, which the game finds after every archive of the folder.
+            index.AddLooseMaps(folder.path, folder.name, cancel);
         }
-        // The loose maps, which the game finds after every archive of the folder.
-        const std::filesystem::path maps = folder.path / PathFromUtf8(kMapsFolder);
-        index.m_stamps.push_back(CMapIndex::StampOf(maps));
-        std::vector<std::filesystem::path> files;
-        std::error_code error;
-        for (const auto& item : std::filesystem::directory_iterator(maps, error)) {
-            if (item.is_regular_file(error)) {
-                files.push_back(item.path());
-            }
+        if (cancel != nullptr && cancel->load()) {
+            return index;
         }
-        std::sort(files.begin(), files.end());
-        for (const std::filesystem::path& file : files) {
-            const std::string fileName = PathToUtf8(file.filename());
-            const std::string_view suffix = std::string_view(fileName).substr(
-                fileName.size() - std::min(fileName.size(), kMapSuffix.size()));
-            if (fileName.size() <= kMapSuffix.size() ||
-                !(kCaseBlindFileNames ? EqualsIgnoringCase(suffix, kMapSuffix)
-                                      : suffix == kMapSuffix)) {
-                continue;
-            }
-            index.m_stamps.push_back(CMapIndex::StampOf(file));
-            std::string name = fileName.substr(0, fileName.size() - kMapSuffix.size());
-            MapSource source{
-                file, {}, folder.name + "/" + std::string(kMapsFolder) + "/" + fileName};
-            if (name.size() > kLongestMapName) {
-                index.m_findings.push_back({source.where, TooLongName(name)});
-                continue;
-            }
-            const std::uintmax_t size = std::filesystem::file_size(file, error);
-            MapDescription description =
-                DescribeMap(error ? 0 : size, [&](std::uint64_t offset, std::size_t length) {
-                    return ReadFileRange(file, offset, length);
-                });
-            add(std::move(name), std::move(source), std::move(description));
-        }
+        index.ListMaps();
+    } catch (const std::exception& error) {
+        // Out of memory, or a name the system can't take: what was read stays, and says so.
+        index.m_maps.clear();
+        index.m_findings.push_back(
+            {"", std::string("Cfgwright couldn't finish reading the maps (") + error.what() + ")"});
     }
-    for (std::size_t at = 0; at < index.m_copies.size(); ++at) {
-        index.m_copiesByName[LowerCase(index.m_copies[at].name)].push_back(at);
-    }
-    // Each name as spelt once, with the copy that name loads.
-    std::set<std::string> names;
-    for (const CMapIndex::Copy& copy : index.m_copies) {
-        if (names.insert(copy.name).second) {
-            if (std::optional<InstalledMap> map = index.Find(copy.name)) {
-                index.m_maps.push_back(std::move(*map));
-            }
-        }
-    }
-    std::sort(index.m_maps.begin(), index.m_maps.end(),
-              [](const InstalledMap& a, const InstalledMap& b) {
-                  const std::string lowerA = LowerCase(a.name);
-                  const std::string lowerB = LowerCase(b.name);
-                  return lowerA != lowerB ? lowerA < lowerB : a.name < b.name;
-              });
     return index;
 }
 

@@ -86,8 +86,11 @@ public:
     // No installation: no maps.
     CMapIndex() = default;
 
-    // Every map, once under each name the folders and archives spell (q2dm1 and Q2DM1 are two),
-    // by name without case, then by name.
+    // Every map once, by name without case, then by name: the names of one map in any case
+    // that all find the same copies are one map, under the first of those names in the order
+    // the game searches them (an archive's q2dm1 and Q2DM1 are one); elsewhere than on Windows
+    // a loose file spelt with capitals is found by its own spelling only, and is a map of its
+    // own. Its size grows with the files, never with their square.
     const std::vector<InstalledMap>& Maps() const { return m_maps; }
     // The archives and map files that can't be read or loaded, in the order the game searches
     // them.
@@ -103,7 +106,8 @@ public:
 
     // Whether the folders, archives or loose maps changed, came or went since the index was
     // built: then a new index tells the installation as it is now. Reads only the files'
-    // times and sizes and the names in the folders.
+    // times and sizes and the names in the folders, but of every archive and loose map, which
+    // on a slow or network drive takes a while: ask it off a window's thread (any thread may).
     bool IsStale() const;
 
 private:
@@ -127,6 +131,16 @@ private:
     };
     static Stamp StampOf(const std::filesystem::path& path);
 
+    // The maps of an archive, and the loose maps of a game folder, in the order the game
+    // searches them.
+    void AddArchive(const std::filesystem::path& file, const std::string& where,
+                    const std::atomic<bool>* cancel);
+    void AddLooseMaps(const std::filesystem::path& folder, const std::string& folderName,
+                      const std::atomic<bool>* cancel);
+    void AddCopy(std::string name, MapSource source, MapDescription description);
+    // Groups the copies by their names in lower case and makes the maps of each.
+    void ListMaps();
+
     std::vector<Copy> m_copies;  // every map file, in the order the game searches them
     // The copies by their names in lower case, each list in the order of m_copies.
     std::unordered_map<std::string, std::vector<std::size_t>> m_copiesByName;
@@ -141,8 +155,10 @@ private:
 // that is no map of the game's version, an entity text too large for the game or a name too
 // long for it gives a finding for that file and never stops the reading; nothing is written.
 // It takes a while for a large installation: build it off a window's thread. Every thread may
-// build one. When `cancel` turns true the reading ends soon, with an index that is not to be
-// used.
+// build one. When `cancel` turns true the reading ends soon (it is checked between archives and
+// between files), with an index that is not to be used. The maps of one archive inflate to at
+// most 64 MiB and 16 times the archive's size: the maps after that are listed without titles,
+// with a finding for the archive. Nothing is thrown: a failure (out of memory) is a finding.
 CMapIndex BuildMapIndex(const std::filesystem::path& quake2Directory, std::string_view modFolder,
                         const std::atomic<bool>* cancel = nullptr);
 

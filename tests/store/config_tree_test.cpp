@@ -9,6 +9,7 @@
 
 #include "store/config_file.h"
 #include "store/constants.h"
+#include "store/file_names.h"
 #include "store/game_files.h"
 #include "support/pak_file.h"
 #include "support/shipped_defaults.h"
@@ -106,6 +107,21 @@ TEST_F(ConfigTreeTest, ExecFindsFilesInTheGamesOrder) {
         }
     }
     EXPECT_FALSE(CGameFiles().Find("loose.cfg", kCommandBufferBytes));
+
+    // ".." is followed as the game follows it, and a file out of the game's folders is marked.
+    WriteFile(m_dir / "outside.cfg", "outside");
+    const std::optional<GameFile> outside = files.Find("../outside.cfg", kCommandBufferBytes);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->where, "skarrow/../outside.cfg");
+    EXPECT_TRUE(outside->outside);
+    const std::optional<GameFile> base = files.Find("../baseq2/base.cfg", kCommandBufferBytes);
+    ASSERT_TRUE(base);
+    EXPECT_FALSE(base->outside);
+    EXPECT_FALSE(files.Find("loose.cfg", kCommandBufferBytes)->outside);
+#ifdef _WIN32
+    // The game joins the name to its folder as text: a drive never takes the folder's place.
+    EXPECT_FALSE(files.Find(PathToUtf8(m_dir / "outside.cfg"), kCommandBufferBytes));
+#endif
 }
 
 TEST_F(ConfigTreeTest, TheTableHoldsWhatTheTreeEndsWithAndWhereItWasSet) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "store/constants.h"
 #include "store/file_names.h"
 #include "store/game_archive.h"
+#include "store/game_files.h"
 #include "support/map_installation.h"
 #include "support/pak_file.h"
 #include "support/temp_dir.h"
@@ -298,6 +302,183 @@ TEST_F(MapIndexTest, ThreadsBuildIndexesAtOnce) {
         }
         EXPECT_EQ(index.Findings(), alone.Findings());
     }
+}
+
+// A zip archive whose central entries `names` all point at one local entry of `data`, which
+// inflates (deflated) or is (stored) `size` bytes: entries that share their data.
+std::string SharedDataZip(const std::vector<std::string>& names, const std::string& data,
+                          std::uint32_t size, bool deflated) {
+    using zip_file::Number;
+    auto common = [&](const std::string& name) {
+        return Number(20, 2) + Number(0, 2) + Number(deflated ? 8 : 0, 2) + Number(0, 4) +
+               Number(0, 4) + Number(static_cast<std::uint32_t>(data.size()), 4) + Number(size, 4) +
+               Number(static_cast<std::uint32_t>(name.size()), 2);
+    };
+    const std::string body = "PK\x03\x04" + common("x") + Number(0, 2) + "x" + data;
+    std::string directory;
+    for (const std::string& name : names) {
+        directory += "PK\x01\x02" + Number(20, 2) + common(name) + Number(0, 8) + Number(0, 4) +
+                     Number(0, 4) + name;
+    }
+    const auto count = static_cast<std::uint32_t>(names.size());
+    return body + directory + "PK\x05\x06" + Number(0, 4) + Number(count, 2) + Number(count, 2) +
+           Number(static_cast<std::uint32_t>(directory.size()), 4) +
+           Number(static_cast<std::uint32_t>(body.size()), 4) + Number(0, 2);
+}
+
+// A map of `size` bytes whose entity text lies at its end, raw deflated: the rest is zeros, so
+// a stream of a few hundred KB inflates to the whole size.
+std::string FarEntitiesDeflated(std::uint32_t size) {
+    const std::string entities = std::string(test_map::kDeathmatchEntities) + '\0';
+    std::string header = SmallestMap().substr(0, kBspHeaderBytes);
+    header.replace(8, 8,
+                   zip_file::Number(size - static_cast<std::uint32_t>(entities.size()), 4) +
+                       zip_file::Number(static_cast<std::uint32_t>(entities.size()), 4));
+    z_stream stream{};
+    deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out;
+    std::string chunk(1 << 20, '\0');
+    auto feed = [&](std::string input, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(input.size());
+        do {
+            std::string buffer(64 * 1024, '\0');
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.data(), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    feed(header, Z_NO_FLUSH);
+    for (std::size_t left = size - header.size() - entities.size(); left > 0;) {
+        const std::size_t length = std::min(left, chunk.size());
+        feed(chunk.substr(0, length), Z_NO_FLUSH);
+        left -= length;
+    }
+    feed(entities, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Archives made to exhaust a reader: each finishes well inside its bound (where it took
+// minutes or gigabytes) with the finding and the maps the game's rules give.
+TEST_F(MapIndexTest, HostileArchivesFinishWithTheRightFinding) {
+    const std::string map = SmallestMap();
+    // 4,096 spellings of one name in any case, sharing one map's bytes.
+    std::vector<std::string> variants;
+    for (unsigned bits = 0; bits < 4096; ++bits) {
+        std::string name = "aaaaaaaaaaaa";
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if ((bits >> i & 1U) != 0) {
+                name[i] = 'A';
+            }
+        }
+        variants.push_back("maps/" + name + ".bsp");
+    }
+    // Entries that claim more than the archive holds: 0xFFFFFFF0 bytes, and past its end.
+    std::string lying = PakArchive({{"maps/lying.bsp", map}, {"maps/past.bsp", map}});
+    lying.replace(lying.size() - 128 + 60, 4, "\xf0\xff\xff\xff");
+    lying.replace(lying.size() - 64 + 60, 4, zip_file::Number(0x100000, 4));
+    // 16 entries that each inflate one 256 MiB stream to reach its entity text.
+    std::vector<std::string> overlapping;
+    for (int i = 0; i < 16; ++i) {
+        overlapping.push_back("maps/o" + std::to_string(i + 10) + ".bsp");
+    }
+    const std::uint32_t farSize = 256U << 20;
+    const std::string overlap =
+        SharedDataZip(overlapping, FarEntitiesDeflated(farSize), farSize, true);
+    const struct {
+        const char* what;
+        std::string file;
+        std::string content;
+        std::size_t maps;
+        std::vector<MapIndexFinding> findings;
+    } cases[] = {
+        {"case variants",
+         "baseq2/cases.pk3",
+         SharedDataZip(variants, map, static_cast<std::uint32_t>(map.size()), false),
+         1,
+         {}},
+        {"lying .pak sizes",
+         "baseq2/pak0.pak",
+         lying,
+         2,
+         {{"baseq2/pak0.pak: maps/lying.bsp",
+           "its size or place in the archive is more than 2 GiB, which the game takes for less "
+           "than nothing, so the server can't load it"},
+          {"baseq2/pak0.pak: maps/past.bsp",
+           "its data lies past the end of the archive: the server stops when it loads it (\"0 "
+           "bytes read\")"}}},
+        {"overlapping deflate entries",
+         "baseq2/overlap.pk3",
+         overlap,
+         16,
+         {{"baseq2/overlap.pk3",
+           "Cfgwright stopped reading its maps after inflating " +
+               std::to_string((64U << 20) + 16 * overlap.size()) +
+               " bytes, more than an archive of its size holds (its entries may share their "
+               "compressed data): the maps from maps/o10.bsp on are listed without their "
+               "titles"}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::create_directories(dir / kBaseGameFolder);
+        WriteFile(dir / c.file, c.content);
+        const auto start = std::chrono::steady_clock::now();
+        const CMapIndex index = BuildMapIndex(dir.Path(), kModFolder);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.what;
+        EXPECT_EQ(index.Maps().size(), c.maps) << c.what;
+        EXPECT_EQ(index.Findings(), c.findings) << c.what;
+    }
+}
+
+// 10,000 execs into an archive of 65,535 files read each archive's directory once.
+TEST_F(MapIndexTest, ManyFindsInALargeArchiveReadItsDirectoryOnce) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 65535; ++i) {
+        files.emplace_back("configs/f" + std::to_string(i) + ".cfg", std::to_string(i));
+    }
+    Add("baseq2/many.pk3", ZipArchive(files));
+    // What a name finds first and can't load hides what comes after it, as in the game.
+    Add("skarrow/pak0.pak", PakArchive({{"lying.cfg", "set a 1"}}));
+    std::string lying = ReadFile(m_dir / "skarrow/pak0.pak");
+    lying.replace(lying.size() - 4, 4, "\xf0\xff\xff\xff");
+    Add("skarrow/pak0.pak", lying);
+    Add("baseq2/lying.cfg", "set a 2");
+    const CGameFiles found(m_dir.Path(), kModFolder);
+    const CGameFiles copy = found;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10000; ++i) {
+        const int at = i * 6 % 65535;
+        const std::optional<GameFile> file =
+            copy.Find("configs/F" + std::to_string(at) + ".cfg", 1024);
+        ASSERT_TRUE(file) << at;
+        ASSERT_EQ(file->text, std::to_string(at));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(found.Find("lying.cfg", 1 << 20));
+}
+
+// A cancelled index ends between the entries of one archive, not after it.
+TEST_F(MapIndexTest, CancelEndsTheIndexBetweenEntries) {
+    // 200,000 entries whose data lies past the archive's end: a finding each.
+    std::string pak = "PACK" + zip_file::Number(12, 4) + zip_file::Number(200000 * 64, 4);
+    for (int i = 0; i < 200000; ++i) {
+        std::string name = "maps/m" + std::to_string(i) + ".bsp";
+        name.resize(56, '\0');
+        pak += name + zip_file::Number(12, 4) + zip_file::Number(0x7FFFFFF0, 4);
+    }
+    Add("baseq2/pak0.pak", pak);
+    Add("baseq2/pak1.pak", PakArchive({{"maps/later.bsp", SmallestMap()}}));
+    std::atomic<bool> cancel = false;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cancel = true;
+    });
+    const CMapIndex index = BuildMapIndex(m_dir.Path(), kModFolder, &cancel);
+    canceller.join();
+    EXPECT_LT(index.Findings().size(), 200000u);
+    EXPECT_TRUE(index.Maps().empty());
 }
 
 TEST(MapEntitiesTest, TheWorldsMessageIsTheTitleAndTheStartsTellTheKind) {
