@@ -40,8 +40,10 @@ struct ConfigFinding {
 // - with the files that "exec" runs through `files`: an "exec" that can't be followed (no game
 //   directory, a file not found), a file that runs itself, a file too big for the command
 //   buffer, an overflow of the buffer, an alias that calls itself, the alias call the server
-//   skips, and a value that a file or alias sets after the config's own line (the later value
-//   wins on the server). The findings of the commands in those files name the file;
+//   skips, a file run from outside the Quake II directory, and a value that a file or alias
+//   sets after the config's own line (the later value wins on the server). The findings of the
+//   commands in those files name the file. Where the reading ran out of its budget, a finding
+//   "script" says so;
 // - with the installed maps of `maps`: a "map" line (the starting map) whose map the server
 //   doesn't find or can't load, a map list file (map_file, in the mod's folder unless a full
 //   path) that doesn't exist, and each map of the list that the server doesn't find or can't

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "store/config_file.h"
@@ -115,6 +117,52 @@ TEST(ConfigCheckTest, AScriptOverEightKilobytesIsNamedFirst) {
                   " bytes; the original engine runs none over 8192 bytes (8 KB) and drops it "
                   "whole (today's ports take 32 to 64 KB)");
     EXPECT_EQ(findings[1].name, "fraglmit");
+}
+
+// Aliases that run millions of commands: the check says where the reading stopped, and looks
+// for values set again in one pass over what it kept.
+TEST(ConfigCheckTest, ATreeThatRunsTooMuchIsCheckedUpToWhereTheReadingStopped) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string all(text);
+        for (int i = 1; i < times; ++i) {
+            all += ";" + std::string(text);
+        }
+        return all;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    // Each of 100,000 commands that set nothing once looked at every later one.
+    const std::vector<ConfigFinding> findings =
+        CheckConfigText("alias a \"" + repeated("set q", 100) + "\"\nalias b \"" +
+                            repeated("a", 100) + "\"\n" + repeated("b", 20) + "\n",
+                        ShippedDefaults());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const auto stopped =
+        std::find_if(findings.begin(), findings.end(),
+                     [](const ConfigFinding& finding) { return finding.name == "script"; });
+    ASSERT_NE(stopped, findings.end());
+    EXPECT_EQ(stopped->line, 3u);
+    EXPECT_EQ(stopped->message,
+              "Cfgwright stopped following this config after keeping 100,000 of its commands: "
+              "values that files and aliases set after that point are not shown");
+}
+
+// "exec ../x" runs a file outside the game's folders.
+TEST(ConfigCheckTest, AFileOutsideTheQuakeIIDirectoryIsNamed) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / kModFolder);
+    WriteFile(dir / "outside.cfg", "set timelimit 33\n");
+    const CGameFiles files(dir.Path(), kModFolder);
+    const std::optional<GameFile> found = files.Find("../outside.cfg", kCommandBufferBytes);
+    ASSERT_TRUE(found);
+    if (!found->outside) {
+        GTEST_SKIP() << "the game files don't mark a file outside the game folders";
+    }
+    EXPECT_EQ(CheckConfigText("exec ../outside.cfg\n", ShippedDefaults(), files),
+              (std::vector<ConfigFinding>{
+                  {1, "exec",
+                   "the game runs ../outside.cfg from outside the Quake II directory: \"..\" in "
+                   "the name climbs out of the game's folders, which the game allows; Cfgwright "
+                   "follows it but doesn't show its text"}}));
 }
 
 // With the installed maps: the starting map, the map list file and each map it names.
