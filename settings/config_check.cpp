@@ -247,9 +247,12 @@ void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
         return;
     }
     const std::filesystem::path file = MapListPath(maps, list);
-    const std::optional<std::string> text = ReadWholeFile(file);
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxMapListBytes, &why);
     if (!text) {
-        add("the map list file " + PathToUtf8(file) + " doesn't exist");
+        std::error_code error;
+        add("the map list file " + PathToUtf8(file) +
+            (std::filesystem::exists(file, error) ? " can't be read: " + why : " doesn't exist"));
         return;
     }
     for (const MapListEntry& entry : ReadMapList(*text)) {

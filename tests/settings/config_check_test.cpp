@@ -8,6 +8,10 @@
 #include <chrono>
 #include <string>
 
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/file_names.h"
@@ -258,6 +262,32 @@ TEST_F(ConfigCheckMapsTest, TheMapListFileAndEachMapOfItThatTheServerDoesntFind)
                                            "the map list file " +
                                                PathToUtf8(m_dir / "skarrow" / "mapcfg/none.txt") +
                                                " doesn't exist"}}));
+}
+
+// A map list that is no regular file, or far too large for one, is named and not read.
+TEST_F(ConfigCheckMapsTest, AMapListThatIsNoFileOrTooLargeIsRefusedWithTheReason) {
+    WriteFile(m_dir / "skarrow" / "mapcfg" / "huge.txt", std::string(2 * 1024 * 1024, 'q'));
+    const struct {
+        const char* list;
+        const char* why;
+    } cases[] = {
+        {"mapcfg", "it is a folder"},
+        {"mapcfg/huge.txt", "it is larger than 1048576 bytes"},
+#ifdef __linux__
+        {"mapcfg/fifo.txt", "it is no regular file (a pipe or a device, say)"},
+#endif
+    };
+#ifdef __linux__
+    ASSERT_EQ(mkfifo(PathToUtf8(m_dir / "skarrow" / "mapcfg" / "fifo.txt").c_str(), 0600), 0);
+#endif
+    for (const auto& c : cases) {
+        EXPECT_EQ(Check(std::string("set map_file \"") + c.list + "\"\n"),
+                  (std::vector<ConfigFinding>{{1, "map_file",
+                                               "the map list file " +
+                                                   PathToUtf8(m_dir / "skarrow" / c.list) +
+                                                   " can't be read: " + c.why}}))
+            << c.list;
+    }
 }
 
 }  // namespace
