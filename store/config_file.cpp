@@ -998,19 +998,69 @@ std::string DescribeOrigin(const ValueOrigin& origin, std::string_view config) {
                                 : "set by alias " + origin.alias + " in " + where;
 }
 
+namespace {
+
+// The config's own command that last set an entry: its text and its number.
+struct OwnCommand {
+    std::string_view text;
+    std::size_t order = 0;
+};
+
+// The server runs the config's own command before the file or alias that sets the same later,
+// so that command is kept in its place, among the kept lines by its number, and the entry stays
+// in that file: a save neither writes the other file's value nor loses the config's own line.
+void KeepOverridden(ConfigReading& reading,
+                    const std::unordered_map<std::string, OwnCommand>& lastOwn) {
+    std::vector<std::pair<OwnCommand, std::vector<std::string>>> kept;
+    for (const auto& [name, own] : lastOwn) {
+        const auto origin = reading.origins.find(name);
+        if (origin == reading.origins.end() || origin->second.Own()) {
+            continue;
+        }
+        // "setmaster" sets two entries.
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& command) {
+            return command.first.order == own.order;
+        });
+        if (same != kept.end()) {
+            same->second.push_back(name);
+        } else {
+            kept.push_back({own, {name}});
+        }
+    }
+    // Kept lines read in without what each may change keep none.
+    if (kept.empty() || reading.keptEffects.size() != reading.keptLines.size()) {
+        return;
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+    std::vector<std::string> lines;
+    std::vector<KeptEffect> effects;
+    auto next = kept.begin();
+    for (std::size_t i = 0; i <= reading.keptLines.size(); ++i) {
+        for (; next != kept.end() &&
+               (i == reading.keptLines.size() || next->first.order < reading.keptEffects[i].order);
+             ++next) {
+            lines.emplace_back(next->first.text);
+            effects.push_back({next->first.order, std::move(next->second), false});
+        }
+        if (i < reading.keptLines.size()) {
+            lines.push_back(std::move(reading.keptLines[i]));
+            effects.push_back(std::move(reading.keptEffects[i]));
+        }
+    }
+    reading.keptLines = std::move(lines);
+    reading.keptEffects = std::move(effects);
+}
+
+}  // namespace
+
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading,
                     const CGameFiles& files, const TreeBudget& budget) {
     // The values before the config, for those it doesn't set.
     const SettingsTable before = reading != nullptr ? table : SettingsTable();
     ScriptRunner runner(table, files, reading, budget);
-    // The lines to keep, in file order; one whose command was read is kept only when a file or
-    // an alias sets what it set later on.
-    struct Kept {
-        std::string text;
-        KeptEffect effect;
-        std::vector<std::string> ifOverridden;
-    };
-    std::vector<Kept> kept;
+    // For each entry, the config's own command that set it last.
+    std::unordered_map<std::string, OwnCommand> lastOwn;
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string all = std::move(buffer).str();
@@ -1050,7 +1100,6 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
         std::vector<ScriptCommand> commands = SplitScriptLine(text);
         std::vector<bool> read(commands.size(), false);
         std::vector<KeptEffect> effects(commands.size());
-        std::vector<std::vector<std::string>> sets(commands.size());
         for (std::size_t c = 0; c < commands.size(); ++c) {
             if (afterNul) {
                 commands[c].refusal = CommandRefusal::kAfterNul;
@@ -1063,8 +1112,11 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
                 commands[c].text.size() + 1;
             read[c] = runner.RunOwn(commands[c], record, order,
                                     runBytes - std::min(after, runBytes), effects[c]);
-            if (read[c]) {
-                sets[c] = runner.OwnSets();
+            if (read[c] && reading != nullptr) {
+                for (const std::string& name : runner.OwnSets()) {
+                    lastOwn[name] = {commands.size() == 1 ? written : Trimmed(commands[c].text),
+                                     order};
+                }
             }
             runner.Keep(std::move(record), commands[c]);
         }
@@ -1077,38 +1129,22 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
                 whole.sets.insert(whole.sets.end(), effects[c].sets.begin(), effects[c].sets.end());
                 whole.mayAny = whole.mayAny || effects[c].mayAny;
             }
-            kept.push_back({std::string(written), std::move(whole), {}});
+            reading->keptLines.emplace_back(written);
+            reading->keptEffects.push_back(std::move(whole));
             continue;
         }
         // Each other command of the line goes on a line of its own, which the writer's own
         // comments ("; // General") are not.
         for (std::size_t c = 0; c < commands.size(); ++c) {
-            const std::string_view piece =
-                commands.size() == 1 ? written : Trimmed(commands[c].text);
-            if (read[c]) {
-                if (!sets[c].empty()) {
-                    effects[c].sets = sets[c];
-                    kept.push_back({std::string(piece), std::move(effects[c]), std::move(sets[c])});
-                }
-            } else if (!piece.empty() && !ReadWrittenComment(piece, table)) {
-                kept.push_back({std::string(piece), std::move(effects[c]), {}});
+            const std::string_view kept = Trimmed(commands[c].text);
+            if (!read[c] && !kept.empty() && !ReadWrittenComment(kept, table)) {
+                reading->keptLines.emplace_back(kept);
+                reading->keptEffects.push_back(std::move(effects[c]));
             }
         }
     }
     if (reading != nullptr) {
-        // The server runs the config's own command before the file or alias that sets the same
-        // later, so the command stays in its place, and the entry in that file.
-        const auto overridden = [&](const std::string& name) {
-            const auto origin = reading->origins.find(name);
-            return origin != reading->origins.end() && !origin->second.Own();
-        };
-        for (Kept& line : kept) {
-            if (line.ifOverridden.empty() ||
-                std::any_of(line.ifOverridden.begin(), line.ifOverridden.end(), overridden)) {
-                reading->keptLines.push_back(std::move(line.text));
-                reading->keptEffects.push_back(std::move(line.effect));
-            }
-        }
+        KeepOverridden(*reading, lastOwn);
         reading->lineCount = number;
         for (const SettingEntry& entry : before.Entries()) {
             if (!entry.IsSection() && !reading->origins.contains(entry.name)) {
