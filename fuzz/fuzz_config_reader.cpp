@@ -18,7 +18,7 @@ namespace {
 constexpr TreeBudget kFuzzBudget{.commands = 100'000,
                                  .records = 10'000,
                                  .recordBytes = 2 * 1024 * 1024,
-                                 .openFiles = 32,
+                                 .openFiles = 16,
                                  .time = std::chrono::milliseconds(2000)};
 
 // skarrow/c0.cfg runs c1.cfg, and so on to c99.cfg; common.cfg sets a value and an alias.

@@ -168,10 +168,12 @@ struct TreeBudget {
     std::size_t records = 100'000;
     std::size_t recordBytes = std::size_t{16} * 1024 * 1024;
     // Files open at once: a file that a file run by "exec" runs, and so on. Following one costs
-    // about 1.3 KB of stack (about 5 KB in a build with AddressSanitizer), so 32 files deep and
-    // the 64 aliases deep that the reader follows stay well inside the 1 MB of stack that
-    // Windows gives the main thread. Real trees are two or three files deep.
-    std::size_t openFiles = 32;
+    // about 1.3 KB of stack, and about 10 KB in a build with AddressSanitizer (measured: 800 and
+    // 100 files deep fill 1 MB), as a running alias does. 16 files deep and the 64 aliases deep
+    // that the reader follows take about 100 KB of the 1 MB of stack that Windows gives the
+    // main thread, and about 800 KB with AddressSanitizer (a Linux build, whose main thread has
+    // 8 MB). Real trees are two or three files deep.
+    std::size_t openFiles = 16;
     // Time, checked every kTreeClockCommands commands.
     std::chrono::milliseconds time{10'000};
 };

@@ -277,7 +277,7 @@ TEST_F(ConfigTreeTest, AHostileTreeStopsWhereItsBudgetRunsOut) {
          "Cfgwright stopped following this config after keeping 100,000 of its commands: values "
          "that files and aliases set after that point are not shown"},
         {"chain of files", "exec c0.cfg\nset timelimit 5\n", budget,
-         "Cfgwright stopped following this config at an \"exec\" 33 files deep (it follows 32): "
+         "Cfgwright stopped following this config at an \"exec\" 17 files deep (it follows 16): "
          "values that files and aliases set after that point are not shown"},
         {"commands", amplified, TreeBudget{.commands = 1000},
          "Cfgwright stopped following this config after 1,000 commands: values that files and "
