@@ -129,6 +129,44 @@ BENCHMARK(BM_ReadConfigLongLine)
     ->Range(1 << 10, 1 << 22)
     ->Complexity(benchmark::oN);
 
+// An ordinary tree: a config that runs a file of common settings, which runs two more, and
+// calls aliases that set the mode; every file found loose in the mod's folder.
+void BM_ReadConfigTree(benchmark::State& state) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / "cfgwright-bench-tree";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory / kModFolder / "configs");
+    std::filesystem::create_directories(directory / "baseq2");
+    const SettingsTable shipped = Shipped();
+    std::string common;
+    for (std::size_t i = 0; i < shipped.Count() - 2; ++i) {
+        const SettingEntry& entry = shipped.At(i);
+        if (!entry.IsSection() && !entry.value.empty() && i % 2 == 0) {
+            common += "set " + entry.name + " " + entry.value + " // from common\n";
+        }
+    }
+    common += "exec configs/ctf.cfg\nexec configs/maps.cfg\n";
+    std::ofstream(directory / kModFolder / "common.cfg", std::ios::binary) << common;
+    std::ofstream(directory / kModFolder / "configs" / "ctf.cfg", std::ios::binary)
+        << "alias ctf \"set ctf 1; set timelimit 20; set fraglimit 0\"\n"
+           "alias ffa \"set ctf 0; set timelimit 15; set fraglimit 30\"\n"
+           "set capturelimit 8\n";
+    std::ofstream(directory / kModFolder / "configs" / "maps.cfg", std::ios::binary)
+        << "set map_file \"maps.txt\"\nset sv_maplist \"q2dm1 q2dm2 q2dm3\"\n";
+    const std::string config = FormatConfigFile(shipped, {}, "Bench", LocalTimeNow()) +
+                               "exec common.cfg\nffa\nctf\nset hostname \"Tree\"\n";
+    const CGameFiles files(directory, kModFolder);
+    for (auto _ : state) {
+        SettingsTable table = shipped;
+        ConfigReading reading;
+        std::istringstream in(config);
+        ReadConfigText(in, table, &reading, files);
+        benchmark::DoNotOptimize(reading);
+    }
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_ReadConfigTree)->Unit(benchmark::kMicrosecond);
+
 // The check of the script the shipped defaults write.
 void BM_CheckShippedScript(benchmark::State& state) {
     const SettingsTable shipped = Shipped();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "settings/setting.h"
 #include "settings/setting_rules.h"
@@ -179,6 +180,13 @@ std::string TreeProblemText(const TreeProblem& problem) {
         case TreeProblemKind::kAliasName:
             return "the server takes no alias name over " + std::to_string(kMaxAliasName) +
                    " characters (\"Alias name is too long\")";
+        case TreeProblemKind::kOutside:
+            return "the game runs " + problem.name +
+                   " from outside the Quake II directory: \"..\" in the name climbs out of the "
+                   "game's folders, which the game allows; Cfgwright follows it but doesn't show "
+                   "its text";
+        case TreeProblemKind::kStopped:
+            break;  // the reading's own message
     }
     return {};
 }
@@ -239,9 +247,12 @@ void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
         return;
     }
     const std::filesystem::path file = MapListPath(maps, list);
-    const std::optional<std::string> text = ReadWholeFile(file);
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(file, kMaxMapListBytes, &why);
     if (!text) {
-        add("the map list file " + PathToUtf8(file) + " doesn't exist");
+        std::error_code error;
+        add("the map list file " + PathToUtf8(file) +
+            (std::filesystem::exists(file, error) ? " can't be read: " + why : " doesn't exist"));
         return;
     }
     for (const MapListEntry& entry : ReadMapList(*text)) {
@@ -253,11 +264,18 @@ void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
     }
 }
 
-// Whether a later command than `at` sets the variable of it into the table.
-bool SetLater(const std::vector<ConfigCommand>& commands, std::size_t at) {
-    return std::any_of(
-        commands.begin() + static_cast<std::ptrdiff_t>(at) + 1, commands.end(),
-        [&](const ConfigCommand& later) { return later.known && later.name == commands[at].name; });
+// For each command, whether a later one sets its variable into the table: one pass from the
+// end.
+std::vector<bool> SetLater(const std::vector<ConfigCommand>& commands) {
+    std::vector<bool> later(commands.size(), false);
+    std::unordered_set<std::string_view> set;
+    for (std::size_t at = commands.size(); at-- > 0;) {
+        later[at] = set.contains(commands[at].name);
+        if (commands[at].known) {
+            set.insert(commands[at].name);
+        }
+    }
+    return later;
 }
 
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
@@ -276,12 +294,17 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                  std::to_string(kOriginalScriptBytes) +
                  " bytes (8 KB) and drops it whole (today's ports take 32 to 64 KB)"});
     }
+    const std::vector<bool> setLater = SetLater(reading.commands);
     std::unordered_map<std::string_view, const ConfigCommand*> setAt;
     std::size_t problem = 0;
     auto addProblems = [&](std::size_t upTo) {
         for (; problem < reading.problems.size() && reading.problems[problem].command <= upTo;
              ++problem) {
             const TreeProblem& found = reading.problems[problem];
+            if (found.kind == TreeProblemKind::kStopped) {
+                findings.push_back({found.line, "script", reading.limit, found.file});
+                continue;
+            }
             const bool isAlias = found.kind == TreeProblemKind::kAliasLoop ||
                                  found.kind == TreeProblemKind::kAliasCount ||
                                  found.kind == TreeProblemKind::kAliasName;
@@ -302,7 +325,7 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
             add("this command stands after // but runs: the game ends a comment at ;");
         }
         if (command.refusal != CommandRefusal::kNone) {
-            add(RefusalProblem(command, defaults, SetLater(reading.commands, at)));
+            add(RefusalProblem(command, defaults, setLater[at]));
             continue;
         }
         if (maps != nullptr && command.known && command.kind == ConfigCommandKind::kMap) {
@@ -353,7 +376,7 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                 add(std::move(*problem));
             }
         }
-        if (maps != nullptr && command.name == "map_file" && !SetLater(reading.commands, at)) {
+        if (maps != nullptr && command.name == "map_file" && !setLater[at]) {
             CheckMapList(Unquoted(command.value), *maps, add, findings);
         }
     }

@@ -14,6 +14,9 @@
 #include "store/map_index.h"
 #include "store/settings_table.h"
 
+// The largest map list file the check reads: a list of every map ever made is far smaller.
+inline constexpr std::size_t kMaxMapListBytes = 1024 * 1024;
+
 // The limits of the original engine; today's ports raise both.
 inline constexpr std::size_t kOriginalScriptBytes = 8192;
 inline constexpr std::size_t kOriginalValueChars = 127;
@@ -40,12 +43,15 @@ struct ConfigFinding {
 // - with the files that "exec" runs through `files`: an "exec" that can't be followed (no game
 //   directory, a file not found), a file that runs itself, a file too big for the command
 //   buffer, an overflow of the buffer, an alias that calls itself, the alias call the server
-//   skips, and a value that a file or alias sets after the config's own line (the later value
-//   wins on the server). The findings of the commands in those files name the file;
+//   skips, a file run from outside the Quake II directory, and a value that a file or alias
+//   sets after the config's own line (the later value wins on the server). The findings of the
+//   commands in those files name the file. Where the reading ran out of its budget, a finding
+//   "script" says so;
 // - with the installed maps of `maps`: a "map" line (the starting map) whose map the server
 //   doesn't find or can't load, a map list file (map_file, in the mod's folder unless a full
-//   path) that doesn't exist, and each map of the list that the server doesn't find or can't
-//   load, on its line of the list (the finding names the list file as the config names it).
+//   path) that doesn't exist or can't be read (no regular file, over kMaxMapListBytes), and each
+//   map of the list that the server doesn't find or can't load, on its line of the list (the
+//   finding names the list file as the config names it).
 std::vector<ConfigFinding> CheckConfigText(std::string_view text, const SettingsTable& defaults,
                                            const CGameFiles& files = CGameFiles(),
                                            const CMapIndex* maps = nullptr);

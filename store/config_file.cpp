@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -388,6 +389,44 @@ bool IsEngineCommand(std::string_view word) {
 constexpr std::size_t kRunawayInserts = 20000;
 constexpr std::size_t kRunawayAliasDepth = 64;
 
+// The budget of following a tree that ran out.
+enum class TreeLimit { kCommands, kRecords, kRecordBytes, kOpenFiles, kTime };
+
+// 1000000 as "1,000,000".
+std::string WithThousands(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+// What the reading says when `limit` of `budget` ran out.
+std::string TreeLimitText(TreeLimit limit, const TreeBudget& budget) {
+    std::string text = "Cfgwright stopped following this config ";
+    switch (limit) {
+        case TreeLimit::kCommands:
+            text += "after " + WithThousands(budget.commands) + " commands";
+            break;
+        case TreeLimit::kRecords:
+            text += "after keeping " + WithThousands(budget.records) + " of its commands";
+            break;
+        case TreeLimit::kRecordBytes:
+            text += "after keeping " + WithThousands(budget.recordBytes / (1024 * 1024)) +
+                    " MB of its commands' text";
+            break;
+        case TreeLimit::kOpenFiles:
+            text += "at an \"exec\" " + WithThousands(budget.openFiles + 1) +
+                    " files deep (it follows " + WithThousands(budget.openFiles) + ")";
+            break;
+        case TreeLimit::kTime:
+            text += "after " + WithThousands(static_cast<std::size_t>(budget.time.count() / 1000)) +
+                    " seconds";
+            break;
+    }
+    return text + ": values that files and aliases set after that point are not shown";
+}
+
 // Where the command being run stands.
 struct RunContext {
     std::string file;  // empty: the config itself
@@ -399,21 +438,42 @@ struct RunContext {
 // with the files that "exec" runs and the aliases it defines and calls.
 class ScriptRunner {
 public:
-    ScriptRunner(SettingsTable& table, const CGameFiles& files, ConfigReading* reading)
-        : m_table(table), m_files(files), m_reading(reading) {}
+    ScriptRunner(SettingsTable& table, const CGameFiles& files, ConfigReading* reading,
+                 const TreeBudget& budget)
+        : m_table(table),
+          m_files(files),
+          m_reading(reading),
+          m_budget(budget),
+          m_deadline(std::chrono::steady_clock::now() + budget.time) {}
 
     // Runs a command of the config itself: its `line`, its number `order`, and the bytes of
-    // the config still queued behind it. `effect` gains what it may set when it is kept.
+    // the config still queued behind it. `effect` gains what it may set when it is kept. Once
+    // the budget has run out, the config's own commands still set what they set, but no file
+    // or alias is followed.
     bool RunOwn(const ScriptCommand& command, ConfigCommand& record, std::size_t order,
                 std::size_t queued, KeptEffect& effect) {
         m_order = order;
         m_context = {std::string(), record.line, std::string()};
         m_touched.clear();
+        m_ownSets.clear();
         m_mayAny = false;
+        Count();
         const bool read = Run(command, record, queued);
         effect.sets.insert(effect.sets.end(), m_touched.begin(), m_touched.end());
         effect.mayAny = effect.mayAny || m_mayAny;
         return read;
+    }
+
+    // The table entries that the config's own command last run set itself.
+    const std::vector<std::string>& OwnSets() const { return m_ownSets; }
+
+    // Keeps the record of a command with words, while the budget allows.
+    void Keep(ConfigCommand&& record, const ScriptCommand& command) {
+        if (m_reading != nullptr && !command.words.empty() &&
+            Afford(record.name.size() + record.value.size() + record.file.size() +
+                   record.alias.size())) {
+            m_reading->commands.push_back(std::move(record));
+        }
     }
 
 private:
@@ -421,6 +481,53 @@ private:
         std::string name;
         std::string text;
     };
+
+    // Counts a command run against the budget: false when it ran out before it.
+    bool Count() {
+        if (m_stopped) {
+            return false;
+        }
+        if (++m_run > m_budget.commands) {
+            Stop(TreeLimit::kCommands);
+        } else if (m_run % kTreeClockCommands == 0 &&
+                   std::chrono::steady_clock::now() >= m_deadline) {
+            Stop(TreeLimit::kTime);
+        }
+        return !m_stopped;
+    }
+
+    // Whether one more record with `bytes` of text fits the budget.
+    bool Afford(std::size_t bytes) {
+        m_recordBytes += bytes;
+        if (m_reading->commands.size() + m_reading->problems.size() >= m_budget.records) {
+            Stop(TreeLimit::kRecords);
+            return false;
+        }
+        if (m_recordBytes > m_budget.recordBytes) {
+            Stop(TreeLimit::kRecordBytes);
+            return false;
+        }
+        return true;
+    }
+
+    // The budget ran out where the command being run stands: nothing more is followed, and
+    // what the config's command may set is not known.
+    void Stop(TreeLimit limit) {
+        m_stopped = true;
+        m_mayAny = true;
+        if (m_spent) {
+            return;
+        }
+        m_spent = true;
+        if (m_reading != nullptr) {
+            if (m_reading->limit.empty()) {
+                m_reading->limit = TreeLimitText(limit, m_budget);
+            }
+            m_reading->problems.push_back({TreeProblemKind::kStopped, m_context.file,
+                                           m_context.line, std::string(),
+                                           m_reading->commands.size()});
+        }
+    }
 
     // Whether the command was read into the table; `record` tells what it does.
     bool Run(const ScriptCommand& command, ConfigCommand& record, std::size_t queued) {
@@ -456,7 +563,10 @@ private:
                 return false;
             }
             if (EqualsIgnoringCase(word, "alias")) {
-                DefineAlias(command);
+                // Once nothing is followed, no alias is called.
+                if (!m_stopped) {
+                    DefineAlias(command);
+                }
                 return false;
             }
             if (IsEngineCommand(word)) {
@@ -513,7 +623,7 @@ private:
     }
 
     void Problem(TreeProblemKind kind, const std::string& name) {
-        if (m_reading != nullptr) {
+        if (m_reading != nullptr && Afford(name.size() + m_context.file.size())) {
             m_reading->problems.push_back(
                 {kind, m_context.file, m_context.line, name, m_reading->commands.size()});
         }
@@ -546,6 +656,13 @@ private:
             m_mayAny = true;
             return;
         }
+        if (m_running.size() >= m_budget.openFiles) {
+            Stop(TreeLimit::kOpenFiles);
+            return;
+        }
+        if (found->outside) {
+            Problem(TreeProblemKind::kOutside, name);
+        }
         // The game reads a file up to its first NUL byte.
         std::string text = found->text.substr(0, found->text.find('\0'));
         if (text.empty()) {
@@ -560,10 +677,14 @@ private:
         if (!Insert(text, name, queued)) {
             return;
         }
-        if (m_reading != nullptr &&
-            std::none_of(m_reading->files.begin(), m_reading->files.end(),
-                         [&](const TreeFile& file) { return file.where == found->where; })) {
-            m_reading->files.push_back({name, found->where, found->text});
+        if (m_reading != nullptr && m_filesSeen.insert(found->where).second) {
+            // The text of a file outside the game's folders (any file "..", climbs to) is not
+            // shown.
+            if (found->outside) {
+                m_reading->files.push_back({name, found->where, std::string(), true});
+            } else if (Afford(found->text.size())) {
+                m_reading->files.push_back({name, found->where, found->text});
+            }
         }
         m_running.push_back(found->where);
         RunText(text, {name, 0, std::string()}, queued);
@@ -598,21 +719,18 @@ private:
             text += (i > 2 ? " " : "") + words[i].text;
         }
         text += '\n';
-        // The same name (in the same case) takes the new text; a new name goes first.
-        const auto same = std::find_if(m_aliases.begin(), m_aliases.end(),
-                                       [&](const Alias& alias) { return alias.name == name; });
-        if (same != m_aliases.end()) {
-            same->text = std::move(text);
-        } else {
-            m_aliases.insert(m_aliases.begin(), {name, std::move(text)});
+        // The same name (in the same case) takes the new text; a new name goes first, and a
+        // call finds the first whose name matches in any case.
+        const auto [alias, added] = m_aliases.try_emplace(name, Alias{name, std::string()});
+        alias->second.text = std::move(text);
+        if (added) {
+            m_aliasByLowerName[LowerCase(name)] = &alias->second;
         }
     }
 
     const Alias* FindAlias(std::string_view word) const {
-        const auto found = std::find_if(m_aliases.begin(), m_aliases.end(), [&](const Alias& a) {
-            return EqualsIgnoringCase(a.name, word);
-        });
-        return found == m_aliases.end() ? nullptr : &*found;
+        const auto found = m_aliasByLowerName.find(LowerCase(word));
+        return found == m_aliasByLowerName.end() ? nullptr : found->second;
     }
 
     // A call of an alias runs its text before whatever was queued behind the call. The
@@ -666,14 +784,15 @@ private:
                     static_cast<std::size_t>(command.text.data() - text.data()) +
                     command.text.size() + 1;
                 m_context = {context.file, isFile ? line : context.line, context.alias};
+                if (!Count()) {
+                    break;
+                }
                 ConfigCommand record;
                 record.line = m_context.line;
                 record.file = m_context.file;
                 record.alias = m_context.alias;
                 Run(command, record, queued + (text.size() - std::min(after, text.size())));
-                if (m_reading != nullptr && !command.words.empty()) {
-                    m_reading->commands.push_back(std::move(record));
-                }
+                Keep(std::move(record), command);
                 if (m_stopped) {
                     break;
                 }
@@ -711,6 +830,8 @@ private:
         // What the config's own line sets is read, so it is no kept line's effect.
         if (!m_context.file.empty() || !m_context.alias.empty()) {
             m_touched.insert(name);
+        } else {
+            m_ownSets.push_back(name);
         }
         if (m_reading != nullptr) {
             m_reading->origins[name] = {m_context.file, m_context.line, m_context.alias, m_order,
@@ -835,19 +956,29 @@ private:
     ConfigReading* m_reading;
     // The variables the script made so far, and whether each holds server or user information.
     std::unordered_map<std::string, bool> m_created;
-    std::vector<Alias> m_aliases;  // newest first, as the game keeps them
+    // The aliases by their names, and by their names in lower case the newest of those names.
+    std::unordered_map<std::string, Alias> m_aliases;
+    std::unordered_map<std::string, const Alias*> m_aliasByLowerName;
     RunContext m_context;
     std::size_t m_order = 0;
     // What the config's command being run set in the table, and whether it ran what can't be
     // followed.
     std::set<std::string> m_touched;
+    std::vector<std::string> m_ownSets;
     bool m_mayAny = false;
     std::vector<std::string> m_running;  // the files being run, as the game found them
     std::vector<std::string> m_activeAliases;
     std::vector<std::string> m_loopingAliases;
     std::size_t m_aliasCalls = 0;
     std::size_t m_inserts = 0;
-    bool m_stopped = false;  // the server stops with an error: nothing more is followed
+    // The server stops with an error, or the budget ran out: nothing more is followed.
+    bool m_stopped = false;
+    const TreeBudget& m_budget;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::size_t m_run = 0;          // commands run
+    std::size_t m_recordBytes = 0;  // the text of the records kept
+    bool m_spent = false;           // the budget ran out
+    std::set<std::string> m_filesSeen;
 };
 
 }  // namespace
@@ -867,11 +998,69 @@ std::string DescribeOrigin(const ValueOrigin& origin, std::string_view config) {
                                 : "set by alias " + origin.alias + " in " + where;
 }
 
+namespace {
+
+// The config's own command that last set an entry: its text and its number.
+struct OwnCommand {
+    std::string_view text;
+    std::size_t order = 0;
+};
+
+// The server runs the config's own command before the file or alias that sets the same later,
+// so that command is kept in its place, among the kept lines by its number, and the entry stays
+// in that file: a save neither writes the other file's value nor loses the config's own line.
+void KeepOverridden(ConfigReading& reading,
+                    const std::unordered_map<std::string, OwnCommand>& lastOwn) {
+    std::vector<std::pair<OwnCommand, std::vector<std::string>>> kept;
+    for (const auto& [name, own] : lastOwn) {
+        const auto origin = reading.origins.find(name);
+        if (origin == reading.origins.end() || origin->second.Own()) {
+            continue;
+        }
+        // "setmaster" sets two entries.
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& command) {
+            return command.first.order == own.order;
+        });
+        if (same != kept.end()) {
+            same->second.push_back(name);
+        } else {
+            kept.push_back({own, {name}});
+        }
+    }
+    // Kept lines read in without what each may change keep none.
+    if (kept.empty() || reading.keptEffects.size() != reading.keptLines.size()) {
+        return;
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+    std::vector<std::string> lines;
+    std::vector<KeptEffect> effects;
+    auto next = kept.begin();
+    for (std::size_t i = 0; i <= reading.keptLines.size(); ++i) {
+        for (; next != kept.end() &&
+               (i == reading.keptLines.size() || next->first.order < reading.keptEffects[i].order);
+             ++next) {
+            lines.emplace_back(next->first.text);
+            effects.push_back({next->first.order, std::move(next->second), false});
+        }
+        if (i < reading.keptLines.size()) {
+            lines.push_back(std::move(reading.keptLines[i]));
+            effects.push_back(std::move(reading.keptEffects[i]));
+        }
+    }
+    reading.keptLines = std::move(lines);
+    reading.keptEffects = std::move(effects);
+}
+
+}  // namespace
+
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading,
-                    const CGameFiles& files) {
+                    const CGameFiles& files, const TreeBudget& budget) {
     // The values before the config, for those it doesn't set.
     const SettingsTable before = reading != nullptr ? table : SettingsTable();
-    ScriptRunner runner(table, files, reading);
+    ScriptRunner runner(table, files, reading, budget);
+    // For each entry, the config's own command that set it last.
+    std::unordered_map<std::string, OwnCommand> lastOwn;
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string all = std::move(buffer).str();
@@ -923,20 +1112,24 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
                 commands[c].text.size() + 1;
             read[c] = runner.RunOwn(commands[c], record, order,
                                     runBytes - std::min(after, runBytes), effects[c]);
-            if (reading != nullptr && !commands[c].words.empty()) {
-                reading->commands.push_back(std::move(record));
+            if (read[c] && reading != nullptr) {
+                for (const std::string& name : runner.OwnSets()) {
+                    lastOwn[name] = {commands.size() == 1 ? written : Trimmed(commands[c].text),
+                                     order};
+                }
             }
+            runner.Keep(std::move(record), commands[c]);
         }
         if (reading == nullptr) {
             continue;
         }
         if (std::find(read.begin(), read.end(), true) == read.end()) {
-            reading->keptLines.emplace_back(written);
             KeptEffect whole = effects.front();
             for (std::size_t c = 1; c < effects.size(); ++c) {
                 whole.sets.insert(whole.sets.end(), effects[c].sets.begin(), effects[c].sets.end());
                 whole.mayAny = whole.mayAny || effects[c].mayAny;
             }
+            reading->keptLines.emplace_back(written);
             reading->keptEffects.push_back(std::move(whole));
             continue;
         }
@@ -951,6 +1144,7 @@ void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* readi
         }
     }
     if (reading != nullptr) {
+        KeepOverridden(*reading, lastOwn);
         reading->lineCount = number;
         for (const SettingEntry& entry : before.Entries()) {
             if (!entry.IsSection() && !reading->origins.contains(entry.name)) {

@@ -3,6 +3,7 @@
 // executes at start. One format serves writing the whole table and reading values back.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <istream>
@@ -120,6 +121,8 @@ enum class TreeProblemKind {
     kAliasLoop,        // an alias that calls itself
     kAliasCount,       // the 16th alias call of a run, which the server skips
     kAliasName,        // an alias name of 32 characters or more, which the server refuses
+    kOutside,          // "exec" of a file outside the Quake II directory's game folders
+    kStopped,          // the reading ran out of its budget here (see ConfigReading::limit)
 };
 
 struct TreeProblem {
@@ -146,6 +149,35 @@ inline constexpr std::size_t kCommandBufferBytes = 32768;
 inline constexpr std::size_t kAliasLoopCount = 16;
 // The longest alias name the server takes.
 inline constexpr std::size_t kMaxAliasName = 31;
+
+// How much following a config tree may take, where the engine has no limit of its own. The
+// engine runs a script from its command buffer of kCommandBufferBytes, one command after the
+// other, keeps no record of them, and runs a file that "exec" inserts from the same buffer: it
+// runs no file inside another. Cfgwright keeps a record of each command, and follows a file
+// inside the command that runs it. When one of these runs out, the reading stops following
+// files and aliases there and says so in ConfigReading::limit; the config's own lines after it
+// are still read, and every line that is not is kept, so that a save loses none of them.
+struct TreeBudget {
+    // Commands run, those of the files and aliases included. A server's real tree runs a few
+    // thousand; an alias that calls another one 500 times, 500 times over, runs millions.
+    std::size_t commands = 1'000'000;
+    // Commands (and problems) kept in ConfigReading, and the bytes of their text and of the
+    // files' text. A record takes about 150 bytes besides its text, so the reading keeps about
+    // 15 MB of records and 16 MB of text at most; one full command buffer holds at most 16,384
+    // commands.
+    std::size_t records = 100'000;
+    std::size_t recordBytes = std::size_t{16} * 1024 * 1024;
+    // Files open at once: a file that a file run by "exec" runs, and so on. Following one costs
+    // about 1.3 KB of stack, and about 10 KB in a build with AddressSanitizer (measured: 800 and
+    // 100 files deep fill 1 MB), as a running alias does. 16 files deep and the 64 aliases deep
+    // that the reader follows take about 100 KB of the 1 MB of stack that Windows gives the
+    // main thread, and about 800 KB with AddressSanitizer (a Linux build, whose main thread has
+    // 8 MB). Real trees are two or three files deep.
+    std::size_t openFiles = 16;
+    // Time, checked every kTreeClockCommands commands.
+    std::chrono::milliseconds time{10'000};
+};
+inline constexpr std::size_t kTreeClockCommands = 4096;
 
 // What reading a config file found besides the values. The kept lines are the lines and
 // commands that no entry holds and that the writer does not write itself, in file order: a line
@@ -174,12 +206,16 @@ struct ConfigReading : ConfigLayout {
 // passwords and master, the block title and the end marker) and blank lines are skipped; every
 // other line goes to `reading` when one is given. Returns -1 when the file can't be read (it is
 // no regular file, or larger than kMaxWholeFileBytes), with `problem` saying why when given; 0
-// otherwise.
+// otherwise. Following files and aliases takes no more than `budget`.
+//
+// A command of the config that a later file or alias overrides on the server is kept as written
+// in its place: the server still runs it before the other, and the user's line stays when the
+// other file changes.
 int ReadConfigFile(const std::filesystem::path& file, SettingsTable& table,
                    ConfigReading* reading = nullptr, const CGameFiles& files = CGameFiles(),
                    std::string* problem = nullptr);
 void ReadConfigText(std::istream& in, SettingsTable& table, ConfigReading* reading = nullptr,
-                    const CGameFiles& files = CGameFiles());
+                    const CGameFiles& files = CGameFiles(), const TreeBudget& budget = {});
 
 // Whether the engine itself holds the variable `name` before any game library is loaded (the
 // mod's own variables exist only from the first map on).

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
 
 #include "store/config_file.h"
 #include "store/constants.h"
@@ -117,6 +123,52 @@ TEST(ConfigCheckTest, AScriptOverEightKilobytesIsNamedFirst) {
     EXPECT_EQ(findings[1].name, "fraglmit");
 }
 
+// Aliases that run millions of commands: the check says where the reading stopped, and looks
+// for values set again in one pass over what it kept.
+TEST(ConfigCheckTest, ATreeThatRunsTooMuchIsCheckedUpToWhereTheReadingStopped) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string all(text);
+        for (int i = 1; i < times; ++i) {
+            all += ";" + std::string(text);
+        }
+        return all;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    // Each of 100,000 commands that set nothing once looked at every later one.
+    const std::vector<ConfigFinding> findings =
+        CheckConfigText("alias a \"" + repeated("set q", 100) + "\"\nalias b \"" +
+                            repeated("a", 100) + "\"\n" + repeated("b", 20) + "\n",
+                        ShippedDefaults());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const auto stopped =
+        std::find_if(findings.begin(), findings.end(),
+                     [](const ConfigFinding& finding) { return finding.name == "script"; });
+    ASSERT_NE(stopped, findings.end());
+    EXPECT_EQ(stopped->line, 3u);
+    EXPECT_EQ(stopped->message,
+              "Cfgwright stopped following this config after keeping 100,000 of its commands: "
+              "values that files and aliases set after that point are not shown");
+}
+
+// "exec ../x" runs a file outside the game's folders.
+TEST(ConfigCheckTest, AFileOutsideTheQuakeIIDirectoryIsNamed) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / kModFolder);
+    WriteFile(dir / "outside.cfg", "set timelimit 33\n");
+    const CGameFiles files(dir.Path(), kModFolder);
+    const std::optional<GameFile> found = files.Find("../outside.cfg", kCommandBufferBytes);
+    ASSERT_TRUE(found);
+    if (!found->outside) {
+        GTEST_SKIP() << "the game files don't mark a file outside the game folders";
+    }
+    EXPECT_EQ(CheckConfigText("exec ../outside.cfg\n", ShippedDefaults(), files),
+              (std::vector<ConfigFinding>{
+                  {1, "exec",
+                   "the game runs ../outside.cfg from outside the Quake II directory: \"..\" in "
+                   "the name climbs out of the game's folders, which the game allows; Cfgwright "
+                   "follows it but doesn't show its text"}}));
+}
+
 // With the installed maps: the starting map, the map list file and each map it names.
 class ConfigCheckMapsTest : public testing::Test {
 protected:
@@ -210,6 +262,32 @@ TEST_F(ConfigCheckMapsTest, TheMapListFileAndEachMapOfItThatTheServerDoesntFind)
                                            "the map list file " +
                                                PathToUtf8(m_dir / "skarrow" / "mapcfg/none.txt") +
                                                " doesn't exist"}}));
+}
+
+// A map list that is no regular file, or far too large for one, is named and not read.
+TEST_F(ConfigCheckMapsTest, AMapListThatIsNoFileOrTooLargeIsRefusedWithTheReason) {
+    WriteFile(m_dir / "skarrow" / "mapcfg" / "huge.txt", std::string(2 * 1024 * 1024, 'q'));
+    const struct {
+        const char* list;
+        const char* why;
+    } cases[] = {
+        {"mapcfg", "it is a folder"},
+        {"mapcfg/huge.txt", "it is larger than 1048576 bytes"},
+#ifdef __linux__
+        {"mapcfg/fifo.txt", "it is no regular file (a pipe or a device, say)"},
+#endif
+    };
+#ifdef __linux__
+    ASSERT_EQ(mkfifo(PathToUtf8(m_dir / "skarrow" / "mapcfg" / "fifo.txt").c_str(), 0600), 0);
+#endif
+    for (const auto& c : cases) {
+        EXPECT_EQ(Check(std::string("set map_file \"") + c.list + "\"\n"),
+                  (std::vector<ConfigFinding>{{1, "map_file",
+                                               "the map list file " +
+                                                   PathToUtf8(m_dir / "skarrow" / c.list) +
+                                                   " can't be read: " + c.why}}))
+            << c.list;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // with and where they come from, the game's limits, and a save that keeps what the server runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,6 +259,121 @@ TEST_F(ConfigTreeTest, ABufferThatOverflowsStopsTheServerThere) {
     EXPECT_NE(Write(table, reading).find("\nset timelimit 5\n"), std::string::npos);
 }
 
+// Files and aliases that would make the reader run or keep far too much, or recurse too deep:
+// the reading stops where its budget runs out, says so, and reads the config's own lines on.
+TEST_F(ConfigTreeTest, AHostileTreeStopsWhereItsBudgetRunsOut) {
+    // Each file runs the next one: the engine queues them, the reader follows them inside
+    // each other.
+    for (int i = 0; i < 100; ++i) {
+        Mod("c" + std::to_string(i) + ".cfg", "exec c" + std::to_string(i + 1) + ".cfg\n");
+    }
+    const auto repeated = [](std::string_view text, int times, std::string_view between) {
+        std::string all;
+        for (int i = 0; i < times; ++i) {
+            all += (i > 0 ? between : "");
+            all += text;
+        }
+        return all;
+    };
+    // 500 calls of an alias of 500 commands, 100 times: 25 million commands.
+    const std::string amplified = "alias a \"" + repeated("y", 500, ";") + "\"\nalias b \"" +
+                                  repeated("a", 500, ";") + "\"\n" + repeated("b\n", 100, "") +
+                                  "set timelimit 5\n";
+    // 30 values of 900 bytes, 100 times.
+    Mod("long.cfg", repeated("set motd_file " + std::string(900, 'm') + "\n", 30, ""));
+    const std::string longValues = repeated("exec long.cfg\n", 100, "") + "set timelimit 5\n";
+    const TreeBudget budget;
+    const struct {
+        const char* name;
+        std::string config;
+        TreeBudget budget;
+        std::string limit;
+    } cases[] = {
+        {"alias amplification", amplified, budget,
+         "Cfgwright stopped following this config after keeping 100,000 of its commands: values "
+         "that files and aliases set after that point are not shown"},
+        {"chain of files", "exec c0.cfg\nset timelimit 5\n", budget,
+         "Cfgwright stopped following this config at an \"exec\" 17 files deep (it follows 16): "
+         "values that files and aliases set after that point are not shown"},
+        {"commands", amplified, TreeBudget{.commands = 1000},
+         "Cfgwright stopped following this config after 1,000 commands: values that files and "
+         "aliases set after that point are not shown"},
+        {"text of the records", longValues, TreeBudget{.recordBytes = 1024 * 1024},
+         "Cfgwright stopped following this config after keeping 1 MB of its commands' text: "
+         "values that files and aliases set after that point are not shown"},
+        {"time", amplified, TreeBudget{.time = std::chrono::milliseconds(0)},
+         "Cfgwright stopped following this config after 0 seconds: values that files and "
+         "aliases set after that point are not shown"},
+    };
+    for (const auto& c : cases) {
+        SettingsTable table = ShippedDefaults();
+        ConfigReading reading;
+        std::istringstream in(c.config);
+        ReadConfigText(in, table, &reading, Files(), c.budget);
+        EXPECT_EQ(reading.limit, c.limit) << c.name;
+        EXPECT_LE(reading.commands.size() + reading.problems.size(), c.budget.records + 1)
+            << c.name;
+        ASSERT_FALSE(reading.problems.empty()) << c.name;
+        EXPECT_EQ(reading.problems.back().kind, TreeProblemKind::kStopped) << c.name;
+        // The config's own line after the stop is read.
+        EXPECT_EQ(Value(table, "timelimit"), "5") << c.name;
+    }
+}
+
+// A save after a stopped reading keeps each of the config's lines once, and writes the same
+// file again after a reread.
+TEST_F(ConfigTreeTest, ASaveAfterAStoppedReadingKeepsEveryLineOnce) {
+    std::string calls;
+    for (int i = 0; i < 300; ++i) {
+        calls += i > 0 ? ";a" : "a";
+    }
+    std::string ys;
+    for (int i = 0; i < 500; ++i) {
+        ys += i > 0 ? ";y" : "y";
+    }
+    const std::string config = "set hostname \"Mine\"\nalias a \"" + ys + "\"\nalias b \"" + calls +
+                               "\"\nb\nset timelimit 25\nb // again\nexec nosuch.cfg\n" +
+                               "set fraglimit 7\nmap q2dm3\n";
+    SettingsTable table;
+    const ConfigReading reading = Read(config, table);
+    ASSERT_FALSE(reading.limit.empty());
+    EXPECT_EQ(Value(table, "timelimit"), "25");
+    EXPECT_EQ(Value(table, "fraglimit"), "7");
+    const std::string written = Write(table, reading);
+    for (const char* line : {"b", "b // again", "exec nosuch.cfg", "set timelimit 25",
+                             "set fraglimit 7", "map q2dm3", "set hostname \"Mine\""}) {
+        const std::size_t at = written.find("\n" + std::string(line) + "\n");
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << written;
+        EXPECT_EQ(written.find("\n" + std::string(line) + "\n", at + 1), std::string::npos)
+            << line << " twice in\n"
+            << written;
+    }
+    EXPECT_LT(written.find("\nb\n"), written.find("\nset timelimit 25\n"));
+    EXPECT_LT(written.find("\nset timelimit 25\n"), written.find("\nb // again\n"));
+    SettingsTable again;
+    const ConfigReading rereading = Read(written, again);
+    EXPECT_EQ(again.Entries(), table.Entries());
+    EXPECT_EQ(Write(again, rereading), written);
+}
+
+// "exec ../x" climbs out of the game's folders, and the game runs the file all the same.
+TEST_F(ConfigTreeTest, AFileOutsideTheGameFoldersIsFollowedButNotShown) {
+    WriteFile(m_dir / "secret.cfg", "set timelimit 33\n");
+    const std::optional<GameFile> found = Files().Find("../secret.cfg", kCommandBufferBytes);
+    ASSERT_TRUE(found);
+    if (!found->outside) {
+        GTEST_SKIP() << "the game files don't mark a file outside the game folders";
+    }
+    SettingsTable table;
+    const ConfigReading reading = Read("exec ../secret.cfg\n", table);
+    EXPECT_EQ(Value(table, "timelimit"), "33");
+    ASSERT_EQ(reading.files.size(), 1u);
+    EXPECT_TRUE(reading.files[0].outside);
+    EXPECT_EQ(reading.files[0].text, "");
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(reading.problems[0].kind, TreeProblemKind::kOutside);
+}
+
 // For each config: the lines a save without edits writes, in order, and what must not be
 // written; every save reads back to the same table and writes the same file again.
 TEST_F(ConfigTreeTest, ASaveKeepsWhatTheServerRuns) {
@@ -274,10 +390,15 @@ TEST_F(ConfigTreeTest, ASaveKeepsWhatTheServerRuns) {
          "set hostname \"Mine\"\nexec common.cfg\nset timelimit 20\nset fraglimit 30\n",
          {"set hostname \"Mine\"", "exec common.cfg", "set timelimit 20", "set fraglimit 30"},
          {}},
+        // The file's later value wins on the server; the config's own line stays before it.
         {"exec after the set lines",
          "set hostname \"Mine\"\nset timelimit 20\nexec common.cfg\n",
-         {"set hostname \"Mine\"", "// Other commands", "exec common.cfg"},
-         {"set timelimit", "set fraglimit"}},
+         {"set hostname \"Mine\"", "// Other commands", "set timelimit 20", "exec common.cfg"},
+         {"set fraglimit", "set timelimit 10"}},
+        {"alias after the set line",
+         "set timelimit 20; alias ffa \"set timelimit 15\"; ffa\n",
+         {"set timelimit 20", "alias ffa \"set timelimit 15\"", "ffa"},
+         {"set timelimit 15\n"}},
         {"passwords in a file of their own",
          "exec h_passwords.cfg\nset timelimit 20\n",
          {"exec h_passwords.cfg"},
