@@ -158,9 +158,7 @@ TEST(ConfigCheckTest, AFileOutsideTheQuakeIIDirectoryIsNamed) {
     const CGameFiles files(dir.Path(), kModFolder);
     const std::optional<GameFile> found = files.Find("../outside.cfg", kCommandBufferBytes);
     ASSERT_TRUE(found);
-    if (!found->outside) {
-        GTEST_SKIP() << "the game files don't mark a file outside the game folders";
-    }
+    EXPECT_TRUE(found->outside);
     EXPECT_EQ(CheckConfigText("exec ../outside.cfg\n", ShippedDefaults(), files),
               (std::vector<ConfigFinding>{
                   {1, "exec",

@@ -361,9 +361,7 @@ TEST_F(ConfigTreeTest, AFileOutsideTheGameFoldersIsFollowedButNotShown) {
     WriteFile(m_dir / "secret.cfg", "set timelimit 33\n");
     const std::optional<GameFile> found = Files().Find("../secret.cfg", kCommandBufferBytes);
     ASSERT_TRUE(found);
-    if (!found->outside) {
-        GTEST_SKIP() << "the game files don't mark a file outside the game folders";
-    }
+    EXPECT_TRUE(found->outside);
     SettingsTable table;
     const ConfigReading reading = Read("exec ../secret.cfg\n", table);
     EXPECT_EQ(Value(table, "timelimit"), "33");
