@@ -2,8 +2,10 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -54,13 +56,14 @@ constexpr std::string_view kUsage =
     "  cfgwright-cli status [--group NAME | ADDRESS...]\n"
     "      Asks the server at ADDRESS (host[:port] or [IPv6]:port, port 27910 by default) for\n"
     "      its status and prints \"players\", a tab and their number, then its information\n"
-    "      (KEY, a tab, VALUE), then a line a player (SCORE, PING, NAME, by tabs).\n"
+    "      (\"info\", KEY, VALUE, by tabs), then a line a player (SCORE, PING, NAME, by tabs).\n"
     "  cfgwright-cli rcon [--password-file FILE] ADDRESS COMMAND...\n"
     "  cfgwright-cli rcon [--password-file FILE] [--group NAME | ADDRESS...] -- COMMAND...\n"
     "      Runs COMMAND (its words joined by blanks) on the server's remote console and prints\n"
-    "      the answer. The password is the first line of FILE, else the environment variable\n"
-    "      RCON_PASSWORD, else the one remembered for the server's address in the desktop's\n"
-    "      secret store; it travels to the server in clear text.\n"
+    "      the answer. The password is the first line of FILE (64 KiB at most; a UTF-8 byte\n"
+    "      order mark dropped), else the environment variable RCON_PASSWORD, else the one\n"
+    "      remembered for the server's address in the desktop's secret store (waited for 25\n"
+    "      seconds at most); it travels to the server in clear text.\n"
     "  cfgwright-cli [--defaults FILE] [--game-dir DIR] diff-server [--password-file FILE]\n"
     "                [--group NAME | ADDRESS...] CONFIG\n"
     "      Reads CONFIG over the defaults, reads the server's variables over its remote console\n"
@@ -79,7 +82,9 @@ constexpr std::string_view kUsage =
     "      \"No answer\", by tabs.\n"
     "  cfgwright-cli servers add NAME ADDRESS [--group GROUP]...\n"
     "  cfgwright-cli servers remove NAME\n"
-    "      Adds a server to the list, in the groups given (each a word), or removes one.\n"
+    "      Adds a server to the list, in the groups given (each a word of 64 characters at\n"
+    "      most, 32 groups at most), or removes one. The list holds 1000 servers at most; when\n"
+    "      the profile claims more, the first 1000 are read and a warning says so.\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -89,13 +94,13 @@ constexpr std::string_view kUsage =
     "mod's folder skarrow: each CONFIG is read as the server runs it, following exec (in\n"
     "skarrow, then in baseq2) and aliases, and check reports the maps the server won't find\n"
     "or load. Without it, exec can't be followed.\n"
-    "The server commands ask every server at once. --group NAME stands for the servers of\n"
-    "the list in that group, in the list's order. With a group or several addresses, each\n"
-    "line printed starts with the server (its name in the list, else its address) and a tab,\n"
-    "and the servers come in the order given. The server list is the desktop program's, in\n"
-    "its profile: $XDG_CONFIG_HOME/Vandreth/Cfgwright.conf (~/.config/Vandreth/ without\n"
-    "XDG_CONFIG_HOME), on Windows the registry key HKEY_CURRENT_USER\\Software\\Vandreth\\\n"
-    "Cfgwright.\n"
+    "The server commands ask every server at once, 32 at a time. --group NAME stands for the\n"
+    "servers of the list in that group, in the list's order. With a group or several\n"
+    "addresses, each line printed starts with the server (its name in the list, else its\n"
+    "address) and a tab, and the servers come in the order given. The server list is the\n"
+    "desktop program's, in its profile: $XDG_CONFIG_HOME/Vandreth/Cfgwright.conf\n"
+    "(~/.config/Vandreth/ without XDG_CONFIG_HOME), on Windows the registry key\n"
+    "HKEY_CURRENT_USER\\Software\\Vandreth\\Cfgwright.\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 wrong usage;\n"
     "check: 0 no findings, 1 findings, 2 wrong usage or a file that can't be read;\n"
     "maps: 0 every file read, 1 files the server can't use, 2 wrong usage or no Quake II\n"
@@ -106,8 +111,11 @@ constexpr std::string_view kUsage =
     "read, a server without a password or one that does not answer; the others are still\n"
     "asked and printed;\n"
     "servers: 0 success, 1 the profile can't be read or written, 2 wrong usage, a bad name\n"
-    "or address, a name already listed (add) or not listed (remove).\n"
-    "What a server sends is printed with its control characters as escapes (\\x1b, \\t, \\r).\n";
+    "or address, a name already listed (add), a full list (add) or not listed (remove);\n"
+    "any command: 3 stopped by what no limit foresaw (memory ran out, an unforeseen error).\n"
+    "What a server sends, and the file names, values, titles and findings printed, come\n"
+    "with their control characters as escapes (\\x1b, \\t, \\r; a byte 0x80 to 0x9f outside\n"
+    "a UTF-8 character as \\x9b).\n";
 
 struct Options {
     std::optional<std::filesystem::path> defaults;
@@ -330,18 +338,105 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
-// Each config over the defaults alone; every finding on a line of its own.
+// The length of the UTF-8 character that starts at text[i], 2 to 4 bytes; 0 when none does.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
+    };
+    const unsigned char lead = at(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80;   // the range of the second byte, which rules out overlong forms,
+    unsigned char high = 0xbf;  // surrogates and code points past U+10FFFF
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : low;
+        high = lead == 0xed ? 0x9f : high;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : low;
+        high = lead == 0xf4 ? 0x8f : high;
+    } else {
+        return 0;
+    }
+    if (at(i + 1) < low || at(i + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (at(i + k) < 0x80 || at(i + k) > 0xbf) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// How `text` is printed: each control character as a visible escape (\t, \r, \n or \xHH; a C1
+// control, U+0080 to U+009F in UTF-8 or a byte 0x80 to 0x9F outside a UTF-8 character, as its
+// bytes), so that what a file or a server holds can't move the cursor, retitle the terminal,
+// write the clipboard or start a control sequence on a terminal that takes 8-bit ones (0x9b);
+// its line breaks kept where they are lines of the answer; and within quotes, a " or \ after a
+// \. UTF-8 characters stay as they are.
+enum class Shown { kField, kLines, kQuoted };
+std::string Visible(std::string_view text, Shown as = Shown::kField) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string shown;
+    auto hex = [&](unsigned char byte) {
+        shown += "\\x";
+        shown += kDigits[byte >> 4];
+        shown += kDigits[byte & 0xf];
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (as == Shown::kQuoted && (c == '"' || c == '\\')) {
+            shown += '\\';
+            shown += c;
+        } else if (c == '\n' && as == Shown::kLines) {
+            shown += c;
+        } else if (c == '\t' || c == '\r' || c == '\n') {
+            shown += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            hex(byte);
+        } else if (byte < 0x80) {
+            shown += c;
+        } else if (const std::size_t length = Utf8Length(text, i); length == 0) {
+            // A byte of no UTF-8 character: one from 0x80 to 0x9f is a C1 control to a
+            // terminal that reads bytes, the others (Latin-1 letters, say) are shown.
+            if (byte <= 0x9f) {
+                hex(byte);
+            } else {
+                shown += c;
+            }
+        } else if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            hex(byte);
+            hex(static_cast<unsigned char>(text[i + 1]));
+            ++i;
+        } else {
+            shown += text.substr(i, length);
+            i += length - 1;
+        }
+    }
+    return shown;
+}
+
+// Each config over the defaults alone; every finding on a line of its own, FILE:LINE: NAME:
+// message, each part shown by Visible: a finding may quote a map's or a config's own text.
 int CheckConfigs(const Options& options, const SettingsTable& defaults, const CGameFiles& files,
                  const CMapIndex* maps, std::ostream& out, std::ostream& err) {
     bool found = false;
     for (const std::filesystem::path& config : options.configs) {
         const std::optional<std::string> text = ReadWholeFile(config);
         if (!text) {
-            err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
+            err << "cfgwright-cli: cannot read config file " << Visible(PathToUtf8(config)) << "\n";
             return kExitUsage;
         }
-        for (const ConfigFinding& finding : CheckConfigText(*text, defaults, files, maps)) {
-            out << FormatFinding(PathToUtf8(config), finding) << '\n';
+        const std::string file = Visible(PathToUtf8(config));
+        for (ConfigFinding finding : CheckConfigText(*text, defaults, files, maps)) {
+            finding.file = Visible(finding.file);
+            finding.name = Visible(finding.name);
+            finding.message = Visible(finding.message);
+            out << FormatFinding(file, finding) << '\n';
             found = true;
         }
     }
@@ -356,14 +451,14 @@ int ShowTable(const SettingsTable& table, const ConfigReading& reading, std::ost
     for (const SettingEntry& entry : table.Entries()) {
         out << entry.name;
         if (!entry.IsSection()) {
-            out << '\t' << entry.value;
+            out << '\t' << Visible(entry.value);
         }
         out << '\n';
     }
     if (!reading.keptLines.empty()) {
         out << "[Other commands]\n";
         for (const std::string& line : reading.keptLines) {
-            out << line << '\n';
+            out << Visible(line) << '\n';
         }
     }
     std::vector<std::string> notFound;
@@ -376,59 +471,23 @@ int ShowTable(const SettingsTable& table, const ConfigReading& reading, std::ost
     if (!reading.files.empty() || !notFound.empty()) {
         out << "[Files it runs]\n";
         for (const TreeFile& file : reading.files) {
-            out << file.name << '\t' << file.where << '\n';
+            out << Visible(file.name) << '\t' << Visible(file.where) << '\n';
         }
         for (const std::string& name : notFound) {
-            out << name << "\t(not found)\n";
+            out << Visible(name) << "\t(not found)\n";
         }
     }
     return out ? kExitOk : kExitFileError;
 }
 
-// How `text` is printed: each control character as a visible escape (\t, \r, \n or \xHH; a C1
-// control in UTF-8 as its two bytes), so that what a server sends can't move the cursor,
-// retitle the terminal or write the clipboard; its line breaks kept where they are lines of
-// the answer; and within quotes, a " or \ after a \.
-enum class Shown { kField, kLines, kQuoted };
-std::string Visible(std::string_view text, Shown as = Shown::kField) {
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string shown;
-    auto hex = [&](unsigned char byte) {
-        shown += "\\x";
-        shown += kDigits[byte >> 4];
-        shown += kDigits[byte & 0xf];
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (as == Shown::kQuoted && (c == '"' || c == '\\')) {
-            shown += '\\';
-            shown += c;
-        } else if (c == '\n' && as == Shown::kLines) {
-            shown += c;
-        } else if (c == '\t' || c == '\r' || c == '\n') {
-            shown += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            hex(byte);
-        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            hex(byte);
-            hex(next);
-            ++i;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 }  // namespace
 
 void PrintServerStatus(const ServerStatus& status, std::ostream& out) {
-    // The count first: an information key "players" comes after it and can't stand for it.
+    // The count first; the server's own keys each after "info", so that a key "players" can't
+    // stand for it.
     out << "players\t" << status.players.size() << '\n';
     for (const auto& [key, value] : status.info) {
-        out << Visible(key) << '\t' << Visible(value) << '\n';
+        out << "info\t" << Visible(key) << '\t' << Visible(value) << '\n';
     }
     for (const ServerPlayer& player : status.players) {
         out << player.score << '\t' << player.ping << '\t' << Visible(player.name) << '\n';
@@ -504,14 +563,19 @@ struct Target {
     ServerAddress address;
 };
 
-// The server list of the profile; nothing, after an error on `err`, when it can't be read.
+// The server list of the profile; nothing, after an error on `err`, when it can't be read. A
+// warning on `err` when the profile claims more servers than the list holds.
 std::optional<std::vector<ListedServer>> ServerList(const CliEnvironment& environment,
                                                     std::ostream& err) {
     if (environment.profile == nullptr) {
         err << "cfgwright-cli: cannot read the profile " << environment.profileLocation << "\n";
         return std::nullopt;
     }
-    return ReadServerList(*environment.profile);
+    ServerListReading reading = ReadServerListOf(*environment.profile);
+    if (!reading.message.empty()) {
+        err << "cfgwright-cli: warning: " << reading.message << "\n";
+    }
+    return std::move(reading.servers);
 }
 
 // The servers of the options: those of the group, in the list's order, or those of the
@@ -596,7 +660,13 @@ bool Sendable(const std::string& password, const std::string& source, std::ostre
     return true;
 }
 
-// The password of each server: the first line of the password file, else RCON_PASSWORD, else
+// The most bytes a password file may hold: a password is one short line, and a larger file is
+// none that was meant (a log, an archive, a device given by mistake).
+constexpr std::size_t kMostPasswordFileBytes = 64 * 1024;
+constexpr std::string_view kUtf8ByteOrderMark = "\xef\xbb\xbf";
+
+// The password of each server: the first line of the password file (a UTF-8 byte order mark
+// before it dropped), else RCON_PASSWORD, else
 // the one the secret store keeps for the server's address. A server without one has none,
 // after an error on `err`; nothing at all when the password file can't be read or a password
 // given for all can't be sent.
@@ -606,14 +676,21 @@ std::optional<std::vector<std::optional<std::string>>> Passwords(const Options& 
                                                                  std::ostream& err) {
     std::optional<std::string> common;
     if (options.passwordFile) {
-        const std::optional<std::string> text = ReadWholeFile(*options.passwordFile);
+        const std::string file = Visible(PathToUtf8(*options.passwordFile));
+        std::string problem;
+        const std::optional<std::string> text =
+            ReadWholeFile(*options.passwordFile, kMostPasswordFileBytes, &problem);
         if (!text) {
-            err << "cfgwright-cli: cannot read password file " << PathToUtf8(*options.passwordFile)
-                << "\n";
+            err << "cfgwright-cli: cannot read password file " << file << ": " << problem << "\n";
             return std::nullopt;
         }
-        common = text->substr(0, text->find_first_of("\r\n"));
-        if (!Sendable(*common, "the password file " + PathToUtf8(*options.passwordFile), err)) {
+        std::string_view password = *text;
+        // An editor on Windows may start the file with a byte order mark.
+        if (password.starts_with(kUtf8ByteOrderMark)) {
+            password.remove_prefix(kUtf8ByteOrderMark.size());
+        }
+        common = std::string(password.substr(0, password.find_first_of("\r\n")));
+        if (!Sendable(*common, "the password file " + file, err)) {
             return std::nullopt;
         }
     } else if (!environment.rconPassword.empty()) {
@@ -674,7 +751,7 @@ int ServerStatusCommand(const Options& options, const CliEnvironment& environmen
     int status = kExitOk;
     for (std::size_t i = 0; i < targets->size(); ++i) {
         if (!answers[i]) {
-            ErrorAbout((*targets)[i], labelled, err) << answers[i].error << "\n";
+            ErrorAbout((*targets)[i], labelled, err) << Visible(answers[i].error) << "\n";
             status = kExitUsage;
             continue;
         }
@@ -713,11 +790,18 @@ std::vector<std::optional<ServerAnswer>> AskEachConsole(
     const ConsoleTargets& console,
     const std::function<ServerAnswer(std::size_t, const std::string&)>& question) {
     std::vector<std::optional<ServerAnswer>> answers(console.targets.size());
-    RunEachAtOnce(console.targets.size(), [&](std::size_t i) {
-        if (console.passwords[i]) {
-            answers[i] = question(i, *console.passwords[i]);
+    const std::vector<std::string> failures =
+        RunEachAtOnce(console.targets.size(), [&](std::size_t i) {
+            if (console.passwords[i]) {
+                answers[i] = question(i, *console.passwords[i]);
+            }
+        });
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!failures[i].empty()) {
+            answers[i] = ServerAnswer{};
+            answers[i]->error = failures[i];
         }
-    });
+    }
     return answers;
 }
 
@@ -732,7 +816,8 @@ int ReportEach(const ConsoleTargets& console,
     for (std::size_t i = 0; i < console.targets.size(); ++i) {
         if (!answers[i] || !*answers[i]) {
             if (answers[i]) {
-                ErrorAbout(console.targets[i], console.labelled, err) << answers[i]->error << "\n";
+                ErrorAbout(console.targets[i], console.labelled, err)
+                    << Visible(answers[i]->error) << "\n";
             }
             status = kExitUsage;
             continue;
@@ -861,6 +946,11 @@ int ServersCommand(const Options& options, const CliEnvironment& environment, st
                 << Visible(options.server.name) << "\"\n";
             return kExitUsage;
         }
+        if (list->size() >= static_cast<std::size_t>(kMostListedServers)) {
+            err << "cfgwright-cli: the list holds " << kMostListedServers
+                << " servers, the most it can\n";
+            return kExitUsage;
+        }
         list->push_back(options.server);
     } else {
         if (listed == nullptr) {
@@ -877,10 +967,8 @@ int ServersCommand(const Options& options, const CliEnvironment& environment, st
     return kExitOk;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
-           std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& arguments, const CliEnvironment& environment,
+               std::ostream& out, std::ostream& err) {
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             out << kUsage;
@@ -982,4 +1070,22 @@ int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& envi
         return kExitFileError;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
+           std::ostream& out, std::ostream& err) {
+    // The budgets of each command keep its work in bounds; what still escapes one ends it here
+    // with a message, not the program with an abort.
+    try {
+        return RunCommand(arguments, environment, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "cfgwright-cli: out of memory: the command was stopped\n";
+    } catch (const std::exception& error) {
+        err << "cfgwright-cli: the command failed: " << Visible(error.what()) << "\n";
+    } catch (...) {
+        err << "cfgwright-cli: the command failed for a reason unknown\n";
+    }
+    return kExitFailure;
 }

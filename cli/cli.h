@@ -31,15 +31,18 @@ struct CliEnvironment {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitUsage = 2;
+// The command was stopped by what no budget foresaw: memory ran out, or an unforeseen error.
+inline constexpr int kExitFailure = 3;
 
-// Runs the tool with `arguments` (without the program name); returns its exit status.
+// Runs the tool with `arguments` (without the program name); returns its exit status. Nothing
+// that a command throws leaves it: it ends with a message on `err` and kExitFailure.
 int RunCli(const std::vector<std::string>& arguments, const CliEnvironment& environment,
            std::ostream& out, std::ostream& err);
 
 // What the server commands print, with each control character that a server's text holds as a
 // visible escape (\x1b, \t, \r), so that no answer can drive the terminal or forge a line.
-// status: "players", a tab and their number first, then each information KEY<TAB>VALUE, then
-// each player SCORE<TAB>PING<TAB>NAME.
+// status: "players", a tab and their number first, then each information
+// info<TAB>KEY<TAB>VALUE, then each player SCORE<TAB>PING<TAB>NAME.
 void PrintServerStatus(const ServerStatus& status, std::ostream& out);
 // rcon: the answer's text, its line breaks kept.
 void PrintConsoleAnswer(std::string_view answer, std::ostream& out);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -70,15 +72,23 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::error_code error;
-    const char* password = std::getenv("RCON_PASSWORD");
-    const std::vector<std::string> arguments = Arguments(argc, argv);
-    // The secret store answers through Qt's events.
-    const QCoreApplication application(argc, argv);
-    QtProfile profile;
-    CliEnvironment environment{
-        std::filesystem::current_path(error), ExecutableDirectory(argc > 0 ? argv[0] : ""),
-        password != nullptr ? password : "",  QtProfile::Readable() ? &profile : nullptr,
-        QtProfile::Location().toStdString(),  ReadServerPassword};
-    return RunCli(arguments, environment, std::cout, std::cerr);
+    // RunCli catches what its commands throw; this catches what the start-up throws.
+    try {
+        std::error_code error;
+        const char* password = std::getenv("RCON_PASSWORD");
+        const std::vector<std::string> arguments = Arguments(argc, argv);
+        // The secret store answers through Qt's events.
+        const QCoreApplication application(argc, argv);
+        QtProfile profile;
+        CliEnvironment environment{
+            std::filesystem::current_path(error), ExecutableDirectory(argc > 0 ? argv[0] : ""),
+            password != nullptr ? password : "",  QtProfile::Readable() ? &profile : nullptr,
+            QtProfile::Location().toStdString(),  ReadServerPassword};
+        return RunCli(arguments, environment, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "cfgwright-cli: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "cfgwright-cli: cannot start: " << error.what() << "\n";
+    }
+    return kExitFailure;
 }

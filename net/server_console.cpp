@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_console.h"
 
+#include <algorithm>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -34,23 +37,61 @@ ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& o
     return Exchange(address, OutOfBandPacket("status"), single, cancel);
 }
 
-void RunEachAtOnce(std::size_t count, const std::function<void(std::size_t)>& task) {
+std::vector<std::string> RunEachAtOnce(std::size_t count,
+                                       const std::function<void(std::size_t)>& task) {
+    std::vector<std::string> failures(count);
+    // The next task to run; each worker takes them in turn until none is left.
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            try {
+                task(i);
+            } catch (const std::bad_alloc&) {
+                failures[i] = "Cfgwright could not ask the server: out of memory.";
+            } catch (const std::exception& error) {
+                failures[i] = std::string("Cfgwright could not ask the server: ") + error.what();
+            } catch (...) {
+                failures[i] = "Cfgwright could not ask the server: an unforeseen error.";
+            }
+        }
+    };
     std::vector<std::thread> threads;
-    threads.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        threads.emplace_back(task, i);
+    std::string refused;  // why the system refused a thread
+    try {
+        const std::size_t wanted = std::min(count, kMostThreadsAtOnce);
+        threads.reserve(wanted);
+        while (threads.size() < wanted) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error& error) {
+        refused = error.what();
+    } catch (const std::bad_alloc&) {
+        refused = "out of memory";
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
+    // Without any thread no task ran: each tells why.
+    for (std::size_t i = next; i < count; ++i) {
+        failures[i] =
+            "Cfgwright could not ask the server: no thread could be started (" + refused + ").";
+    }
+    return failures;
 }
 
 std::vector<ServerAnswer> AskStatusOfEach(const std::vector<ServerAddress>& addresses,
                                           const UdpExchangeOptions& options,
                                           const std::atomic<bool>* cancel) {
     std::vector<ServerAnswer> answers(addresses.size());
-    RunEachAtOnce(addresses.size(),
-                  [&](std::size_t i) { answers[i] = AskStatus(addresses[i], options, cancel); });
+    const std::vector<std::string> failures = RunEachAtOnce(addresses.size(), [&](std::size_t i) {
+        answers[i] = AskStatus(addresses[i], options, cancel);
+    });
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (!failures[i].empty()) {
+            answers[i] = ServerAnswer{};
+            answers[i].error = failures[i];
+        }
+    }
     return answers;
 }
 

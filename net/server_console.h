@@ -26,9 +26,18 @@ struct ServerAnswer {
 
 ServerAnswer AskStatus(const ServerAddress& address, const UdpExchangeOptions& options = {},
                        const std::atomic<bool>* cancel = nullptr);
-// Runs task(0) .. task(count - 1) at once, each on a thread of its own, and returns when all
-// have ended: the questions to many servers take as long as the slowest one, not their sum.
-void RunEachAtOnce(std::size_t count, const std::function<void(std::size_t)>& task);
+// The most threads that ask servers at the same time. Each waits on the network, so a few dozen
+// cost little, and 32 servers are asked within one round trip; a list of a thousand servers
+// must not start a thousand threads (each reserves its stack, and a system may refuse them).
+inline constexpr std::size_t kMostThreadsAtOnce = 32;
+
+// Runs task(0) .. task(count - 1) on up to kMostThreadsAtOnce threads at once, the rest queued
+// in their order, and returns when all have ended: the questions to many servers take about as
+// long as the slowest one, not their sum. Nothing a task throws leaves its thread. For each
+// task, why it failed: what it threw, or that no thread could be started for it; empty when it
+// ran to its end. A thread that can't be started leaves its share to the others.
+std::vector<std::string> RunEachAtOnce(std::size_t count,
+                                       const std::function<void(std::size_t)>& task);
 
 // Asks every server for its status at once; the answers in the order of `addresses`.
 std::vector<ServerAnswer> AskStatusOfEach(const std::vector<ServerAddress>& addresses,

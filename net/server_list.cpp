@@ -2,6 +2,7 @@
 #include "net/server_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -16,6 +17,8 @@ bool HasControl(std::string_view text) {
 
 std::vector<std::string> ParseGroups(std::string_view text) {
     std::vector<std::string> groups;
+    // The words seen, so that each new word costs the same however many came before it.
+    std::unordered_set<std::string_view> seen;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = text.find_first_not_of(" \t,", i);
@@ -23,9 +26,9 @@ std::vector<std::string> ParseGroups(std::string_view text) {
             break;
         }
         const std::size_t end = std::min(text.find_first_of(" \t,", start), text.size());
-        std::string group(text.substr(start, end - start));
-        if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
-            groups.push_back(std::move(group));
+        const std::string_view group = text.substr(start, end - start);
+        if (seen.insert(group).second) {
+            groups.emplace_back(group);
         }
         i = end;
     }
@@ -64,9 +67,16 @@ std::string ListedServerProblem(const ListedServer& server) {
     if (!ParseServerAddress(server.address)) {
         return "\"" + server.address + "\" is no server address (host[:port]).";
     }
+    if (server.groups.size() > kMostServerGroups) {
+        return "A server can be in " + std::to_string(kMostServerGroups) + " groups at most.";
+    }
     for (const std::string& group : server.groups) {
         if (group.empty() || HasControl(group) || group.find_first_of(" ,") != std::string::npos) {
             return "A group is one word without control characters.";
+        }
+        if (group.size() > kLongestGroup) {
+            return "A group's name can be " + std::to_string(kLongestGroup) +
+                   " characters long at most.";
         }
     }
     return {};
@@ -78,9 +88,10 @@ bool InGroup(const ListedServer& server, std::string_view group) {
 
 std::vector<std::string> AllGroups(const std::vector<ListedServer>& servers) {
     std::vector<std::string> groups;
+    std::unordered_set<std::string_view> seen;
     for (const ListedServer& server : servers) {
         for (const std::string& group : server.groups) {
-            if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            if (seen.insert(group).second) {
                 groups.push_back(group);
             }
         }

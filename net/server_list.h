@@ -20,8 +20,13 @@ struct ListedServer {
 
 // The longest name a server may have in the list.
 inline constexpr std::size_t kLongestServerName = 64;
+// The most groups a server may be in, and the longest group word: groups sort a list of servers
+// by game type or region, which takes a few short words; a hand-edited profile with thousands
+// of words or a word of a megabyte would only slow every list and menu that shows them.
+inline constexpr std::size_t kMostServerGroups = 32;
+inline constexpr std::size_t kLongestGroup = 64;
 
-// The group words of `text`, split at blanks and commas, each once.
+// The group words of `text`, split at blanks and commas, each once; in time linear in its size.
 std::vector<std::string> ParseGroups(std::string_view text);
 // The words separated by blanks.
 std::string FormatGroups(const std::vector<std::string>& groups);
@@ -29,8 +34,9 @@ std::string FormatGroups(const std::vector<std::string>& groups);
 // Why `name` can't name a server of the list: empty, longer than kLongestServerName, blanks
 // around it, or a control character. Empty when it can.
 std::string ServerNameProblem(std::string_view name);
-// Why `server` can't be in the list: its name's problem, an address that is none, or a group
-// word with a control character. Empty when it can.
+// Why `server` can't be in the list: its name's problem, an address that is none, a group word
+// with a control character or longer than kLongestGroup, or more than kMostServerGroups groups.
+// Empty when it can.
 std::string ListedServerProblem(const ListedServer& server);
 
 bool InGroup(const ListedServer& server, std::string_view group);

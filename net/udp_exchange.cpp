@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -182,6 +183,7 @@ struct LookUp {
     std::condition_variable finished;
     bool done = false;
     addrinfo* found = nullptr;
+    std::string problem;  // why the name could not be looked up at all
     LookUp() = default;
     LookUp(const LookUp&) = delete;
     LookUp& operator=(const LookUp&) = delete;
@@ -206,7 +208,8 @@ addrinfo* Resolve(const std::string& host, const std::string& port, int flags) {
 
 // The addresses of the server; an address written in numbers is taken at once. A name is looked
 // up on a thread of its own, left to finish alone when the caller cancels: a slow name server
-// never holds up a Cancel. Null when cancelled; no addresses when the name isn't found.
+// never holds up a Cancel. Null when cancelled; no addresses when the name isn't found, and a
+// problem when no thread could be started for the look-up.
 std::shared_ptr<LookUp> LookUpAddresses(const ServerAddress& address,
                                         const std::atomic<bool>* cancel) {
     auto lookUp = std::make_shared<LookUp>();
@@ -216,14 +219,21 @@ std::shared_ptr<LookUp> LookUpAddresses(const ServerAddress& address,
         lookUp->done = true;
         return lookUp;
     }
-    std::thread([lookUp, host = address.host, port] {
-        [[maybe_unused]] const NetworkUse network;
-        addrinfo* found = Resolve(host, port, 0);
-        const std::lock_guard lock(lookUp->mutex);
-        lookUp->found = found;
+    try {
+        std::thread([lookUp, host = address.host, port] {
+            [[maybe_unused]] const NetworkUse network;
+            addrinfo* found = Resolve(host, port, 0);
+            const std::lock_guard lock(lookUp->mutex);
+            lookUp->found = found;
+            lookUp->done = true;
+            lookUp->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error& error) {
+        lookUp->problem =
+            std::string("no thread could be started to look it up (") + error.what() + ")";
         lookUp->done = true;
-        lookUp->finished.notify_all();
-    }).detach();
+        return lookUp;
+    }
     std::unique_lock lock(lookUp->mutex);
     while (!lookUp->finished.wait_for(lock, kSlice, [&] { return lookUp->done; })) {
         if (cancel != nullptr && cancel->load()) {
@@ -265,5 +275,8 @@ UdpExchangeResult ExchangePackets(const ServerAddress& address, std::string_view
         }
     }
     result.error = Describe(result.outcome, address, options);
+    if (lookUp != nullptr && !lookUp->problem.empty()) {
+        result.error = "Can't find the server " + address.host + ": " + lookUp->problem + ".";
+    }
     return result;
 }

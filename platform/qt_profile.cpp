@@ -35,6 +35,8 @@ public:
 
 }  // namespace
 
+QtProfile::QtProfile() : m_pKeptOpen(std::make_shared<QSettings>(kCompany, kProgramName)) {}
+
 bool QtProfile::Readable() {
     const QFileInfo file(Location());
     // No file yet is an empty profile; the registry on Windows is no file and parses no text.

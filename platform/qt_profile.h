@@ -6,10 +6,16 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "platform/platform.h"
+
+class QSettings;
 
 class QtProfile : public Profile {
 public:
+    QtProfile();
+
     // False when the profile exists but cannot be read as a profile (a damaged file, or a
     // folder in the file's place).
     static bool Readable();
@@ -24,4 +30,10 @@ public:
                             std::string_view value) override;
     bool WriteProfileInt(std::string_view section, std::string_view key, int value) override;
     bool RemoveProfileValue(std::string_view section, std::string_view key) override;
+
+private:
+    // Held open while the profile lives: Qt keeps a parsed profile file for the next reader
+    // only while one is open, or when the file is small (about a hundred keys). Without it each
+    // read of a large profile, such as one with a long server list, parses the whole file anew.
+    std::shared_ptr<QSettings> m_pKeptOpen;
 };

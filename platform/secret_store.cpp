@@ -12,6 +12,7 @@
 #include <wincred.h>
 #else
 #include <QEventLoop>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 #endif
@@ -51,12 +52,34 @@ SecretResult Failure(DWORD error) {
 
 #else
 
+// How long a call waits for the secret store. A keyring that asks the user to unlock it waits
+// for them, and D-Bus gives up on a call after 25 seconds; a store that hangs past that must not
+// hold up cfgwright-cli or a window for ever.
+constexpr int kSecretStoreWaitSeconds = 25;
+
 SecretResult Finish(QKeychain::Job& job) {
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     job.setAutoDelete(false);
     job.start();
-    loop.exec();
+    timer.start(kSecretStoreWaitSeconds * 1000);
+    if (!finished) {
+        loop.exec();
+    }
+    if (!finished) {
+        // The job is dropped with this call, which ends its wait for the store's answer.
+        return {SecretOutcome::kNoStore,
+                {},
+                "the secret store did not answer within " +
+                    std::to_string(kSecretStoreWaitSeconds) + " seconds"};
+    }
     switch (job.error()) {
         case QKeychain::NoError:
             return {SecretOutcome::kOk, {}, {}};

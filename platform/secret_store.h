@@ -3,7 +3,8 @@
 // store: the Secret Service on Linux (through QtKeychain), the Credential Manager on Windows.
 // Each is kept under the service "Cfgwright" by the server's address, never in the profile or a
 // file of Cfgwright's. Each call waits for the store while Qt's events go on, so a call from a
-// window's thread keeps it painted; a QCoreApplication must exist.
+// window's thread keeps it painted, and gives up after 25 seconds as if no store answered (on
+// Linux; the Credential Manager answers at once); a QCoreApplication must exist.
 #pragma once
 
 #include <string>

@@ -38,9 +38,16 @@ std::vector<ServerPush> PushConfigToEach(const std::vector<PushTarget>& targets,
                                          const UdpExchangeOptions& options,
                                          const std::atomic<bool>* cancel) {
     std::vector<ServerPush> pushes(targets.size());
-    RunEachAtOnce(targets.size(), [&](std::size_t i) {
+    const std::vector<std::string> failures = RunEachAtOnce(targets.size(), [&](std::size_t i) {
         pushes[i] =
             PushConfigToServer(targets[i].address, targets[i].password, table, options, cancel);
     });
+    // A push that failed on its way tells why, never that the server took every value.
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        if (!failures[i].empty()) {
+            pushes[i] = ServerPush{};
+            pushes[i].variables.error = failures[i];
+        }
+    }
     return pushes;
 }

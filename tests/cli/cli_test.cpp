@@ -6,13 +6,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
+#include "net/server_console.h"
 #include "store/file_names.h"
 #include "support/fake_udp_server.h"
 #include "support/map_installation.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
+#include <sys/stat.h>
+
 #include "support/program_run.h"
 #endif
 
@@ -352,12 +359,13 @@ TEST_F(CliTest, SetRefusesAValueTheGameCantRead) {
     }
 }
 
-// Whether `line` holds a control character, or a C1 control in UTF-8, that could drive the
-// terminal; a tab only where the line has `tabs` of them.
+// Whether `line` holds a control character, or a C1 control in UTF-8 or as a raw byte, that
+// could drive the terminal; a tab only where the line has `tabs` of them. The texts of these
+// tests hold no UTF-8 character with a byte from 0x80 to 0x9f.
 bool DrivesTheTerminal(std::string_view line, std::size_t tabs) {
     const bool control = std::any_of(line.begin(), line.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t') || byte == 0x7f;
+        return (byte < 0x20 && c != '\t') || (byte >= 0x7f && byte <= 0x9f);
     });
     return control || line.find("\xc2\x9b") != std::string_view::npos ||
            static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) != tabs;
@@ -391,6 +399,8 @@ TEST(CliPrintingTest, WhatAServerSendsCantDriveTheTerminalOrForgeALine) {
         "del\x7f",
         "\xc2\x9b"
         "2J",
+        "\x9b"
+        "2J",
         "caf\xc3\xa9 \xe9",
     };
     for (const std::string& text : hostile) {
@@ -402,8 +412,10 @@ TEST(CliPrintingTest, WhatAServerSendsCantDriveTheTerminalOrForgeALine) {
         const std::vector<std::string> lines = LinesOf(out.str());
         ASSERT_EQ(lines.size(), 5u) << out.str();
         EXPECT_EQ(lines[0], "players\t1");
+        // The server's key "players" has a shape of its own.
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "info\tplayers\t999"), 1) << out.str();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_FALSE(DrivesTheTerminal(lines[i], i == 4 ? 2 : 1)) << lines[i];
+            EXPECT_FALSE(DrivesTheTerminal(lines[i], i == 0 ? 1 : 2)) << lines[i];
         }
 
         std::ostringstream console;
@@ -434,7 +446,17 @@ TEST(CliPrintingTest, WhatAServerSendsCantDriveTheTerminalOrForgeALine) {
     }
     std::ostringstream out;
     PrintServerStatus({{{"hostname", "\x1b]0;t\x07 a\tb\r"}}, {}}, out);
-    EXPECT_EQ(out.str(), "players\t0\nhostname\t\\x1b]0;t\\x07 a\\tb\\r\n");
+    EXPECT_EQ(out.str(), "players\t0\ninfo\thostname\t\\x1b]0;t\\x07 a\\tb\\r\n");
+    // UTF-8 characters stay, even those with a byte of a C1 control's value inside; a C1
+    // control, as a character or as a byte of none, is shown by its bytes.
+    out.str("");
+    PrintServerStatus({{{"hostname",
+                         "\x9b"
+                         "2J \xe3\x82\xb5 \xc2\x9b \xe9 \xe3\x82"}},
+                       {}},
+                      out);
+    EXPECT_EQ(out.str(),
+              "players\t0\ninfo\thostname\t\\x9b2J \xe3\x82\xb5 \\xc2\\x9b \xe9 \xe3\\x82\n");
     std::ostringstream differences;
     PrintServerDifferences({{&page, &setting, "a\"b\\", false, "c"}}, differences);
     EXPECT_EQ(differences.str(),
@@ -521,8 +543,9 @@ TEST_F(CliTest, SeveralServersAreAskedAtOnceAndPrintedInTheirOrder) {
     const std::string silentAddress = "127.0.0.1:" + std::to_string(fake_server::ClosedPort());
     const CliRun run = Cli({"status", slowAddress, silentAddress, fastAddress});
     EXPECT_EQ(run.status, kExitUsage);
-    EXPECT_EQ(run.out, slowAddress + "\tplayers\t0\n" + slowAddress + "\thostname\tSlow\n" +
-                           fastAddress + "\tplayers\t0\n" + fastAddress + "\thostname\tFast\n");
+    EXPECT_EQ(run.out, slowAddress + "\tplayers\t0\n" + slowAddress + "\tinfo\thostname\tSlow\n" +
+                           fastAddress + "\tplayers\t0\n" + fastAddress +
+                           "\tinfo\thostname\tFast\n");
     EXPECT_TRUE(run.err.starts_with("cfgwright-cli: " + silentAddress + ": ")) << run.err;
     EXPECT_EQ(LinesOf(run.err).size(), 1u) << run.err;
 }
@@ -606,8 +629,97 @@ TEST_F(CliTest, ServerCommandsTellABadAnswerAndPrintAHostileOneAsText) {
             // The count comes first, so an information key "players" can't stand for it.
             EXPECT_TRUE(c.arguments.front() != "status" || run.out.starts_with("players\t1\n"))
                 << run.out;
+            // The server's own key "players" comes as information, never as a second count.
+            EXPECT_EQ(run.out.find("\nplayers\t"), std::string::npos) << run.out;
+            EXPECT_TRUE(c.arguments.front() != "status" ||
+                        run.out.find("\ninfo\tplayers\t999\n") != std::string::npos)
+                << run.out;
             EXPECT_NE(run.out.find("\\x1b]0;owned\\x07"), std::string::npos) << run.out;
         }
+    }
+}
+
+// A finding quotes the config's own text, or a map's: its control characters, and a raw
+// 0x9b that an 8-bit terminal takes for the start of a control sequence, are shown as escapes,
+// so that a finding can neither drive the terminal nor forge another finding's line.
+TEST_F(CliTest, CheckShowsAFindingsOwnTextAsEscapes) {
+    std::string name = "odd.cfg";
+#ifndef _WIN32
+    name = "odd\x1b]0;t\x07.cfg";
+#endif
+    WriteFile(m_dir / name, "set timelimit \"\x1b[2J\x9b 5\"\n");
+    const std::string file = (m_dir / name).string();
+    const CliRun run = Cli({"check", file});
+    EXPECT_EQ(run.status, kExitFileError) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const std::string shownFile = (m_dir / "odd").string() +
+#ifndef _WIN32
+                                  "\\x1b]0;t\\x07" +
+#endif
+                                  ".cfg";
+    EXPECT_TRUE(lines[0].starts_with(shownFile + ":1: timelimit: ")) << lines[0];
+    EXPECT_NE(lines[0].find("\\x1b[2J\\x9b 5"), std::string::npos) << lines[0];
+    EXPECT_FALSE(DrivesTheTerminal(lines[0], 0)) << lines[0];
+}
+
+// The password is the file's first line, a byte order mark before it dropped; a pipe, a device
+// or a file larger than any password file is refused with the reason, and nothing is sent.
+TEST_F(CliTest, ThePasswordFileIsItsFirstLineAndNothingElse) {
+    using fake_server::Behaviour;
+    WriteFile(m_dir / "bom", "\xef\xbb\xbfright\r\nsecond line\n");
+    WriteFile(m_dir / "large", "right\n" + std::string(64 * 1024, 'x'));
+    struct Case {
+        std::string file;
+        int status;
+        const char* out;
+        const char* err;
+    };
+    std::vector<Case> cases = {
+        {(m_dir / "bom").string(), kExitOk, "welcome\n", ""},
+        {(m_dir / "large").string(), kExitUsage, "", "larger than 65536 bytes"},
+        {(m_dir / "absent").string(), kExitUsage, "", "doesn't exist"},
+    };
+#ifndef _WIN32
+    // Reading a pipe that nobody writes to would never end.
+    ASSERT_EQ(mkfifo((m_dir / "fifo").c_str(), 0600), 0);
+    cases.push_back({(m_dir / "fifo").string(), kExitUsage, "", "no regular file"});
+    cases.push_back({"/dev/zero", kExitUsage, "", "no regular file"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fake_server::CFakeServer server(Behaviour::kConsole, "right");
+        const CliRun run = Cli({"rcon", "--password-file", c.file,
+                                "127.0.0.1:" + std::to_string(server.Port()), "status"});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+// What no budget foresaw ends the command with a message and a status of its own, never the
+// program: here thrown by the secret store that a command asks.
+TEST_F(CliTest, WhatACommandThrowsEndsItWithAMessage) {
+    const struct {
+        std::function<void()> thrower;
+        const char* message;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "cfgwright-cli: out of memory: the command was stopped\n"},
+        {[] { throw std::runtime_error("store \x1b[2J broke"); },
+         "cfgwright-cli: the command failed: store \\x1b[2J broke\n"},
+        {[] { throw 7; }, "cfgwright-cli: the command failed for a reason unknown\n"},
+    };
+    for (const auto& c : cases) {
+        CliEnvironment environment{m_dir.Path(), m_dir.Path()};
+        environment.storedPassword = [&](const ServerAddress&) -> SecretResult {
+            c.thrower();
+            return {};
+        };
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCli({"rcon", "127.0.0.1:1", "status"}, environment, out, err), kExitFailure);
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_EQ(out.str(), "");
     }
 }
 
@@ -769,16 +881,53 @@ TEST_F(CliServerListTest, AGroupIsAskedInTheListsOrder) {
     ProgramRun run = Cli({"status", "--group", "eu"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "Duel\tplayers\t0\nDuel\thostname\tDuel\n"
-              "CTF\tplayers\t0\nCTF\thostname\tCTF\n");
+              "Duel\tplayers\t0\nDuel\tinfo\thostname\tDuel\n"
+              "CTF\tplayers\t0\nCTF\tinfo\thostname\tCTF\n");
     run = Cli({"status", ctfAddress, duelAddress});
     EXPECT_EQ(run.out,
-              "CTF\tplayers\t0\nCTF\thostname\tCTF\n"
-              "Duel\tplayers\t0\nDuel\thostname\tDuel\n");
+              "CTF\tplayers\t0\nCTF\tinfo\thostname\tCTF\n"
+              "Duel\tplayers\t0\nDuel\tinfo\thostname\tDuel\n");
     run = Cli({"status", "--group", "nobody"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("no server of the list is in the group \"nobody\""), std::string::npos)
         << run.err;
+}
+
+// A group of more servers than are asked at once: all of them are asked, the last ones as the
+// first ones are done, and printed in the list's order. The profile claims more servers than
+// the list holds, which a warning tells.
+TEST_F(CliServerListTest, AGroupLargerThanTheThreadsAtOnceIsAskedWhole) {
+    using fake_server::Behaviour;
+    using namespace std::chrono_literals;
+    constexpr std::size_t kServers = kMostThreadsAtOnce + 8;
+    constexpr auto kDelay = 400ms;
+    std::vector<std::unique_ptr<fake_server::CFakeServer>> servers;
+    std::string profile = "[Servers]\nCount=2147483647\n";
+    std::string expected;
+    for (std::size_t i = 1; i <= kServers; ++i) {
+        const std::string number = std::to_string(i);
+        servers.push_back(std::make_unique<fake_server::CFakeServer>(
+            Behaviour::kReply, "\xff\xff\xff\xffprint\n\\hostname\\S" + number + "\n",
+            fake_server::Answering{1, kDelay}));
+        profile += "Name" + number + "=S" + number + "\nAddress" + number +
+                   "=127.0.0.1:" + std::to_string(servers.back()->Port()) + "\nGroups" + number +
+                   "=many\n";
+        expected +=
+            "S" + number + "\tplayers\t0\nS" + number + "\tinfo\thostname\tS" + number + "\n";
+    }
+    std::filesystem::create_directories(m_dir / "Vandreth");
+    WriteFile(m_dir / "Vandreth" / "Cfgwright.conf", profile);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = Cli({"status", "--group", "many"});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err,
+              "cfgwright-cli: warning: The profile's server list claims 2147483647 servers: only "
+              "the first 1000 are read, the rest are ignored.\n");
+    // The servers past the threads at once waited for one to be done.
+    EXPECT_GE(elapsed, 2 * kDelay);
+    EXPECT_LT(elapsed, 20s);
 }
 #endif
 

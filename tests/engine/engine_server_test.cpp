@@ -53,7 +53,7 @@ TEST_F(EngineServerTest, StatusTellsTheServersInformation) {
     std::string out;
     std::string err;
     EXPECT_EQ(Cli({"status", "127.0.0.1"}, out, err), kExitOk) << err;
-    EXPECT_NE(out.find("hostname\tLive Server\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ninfo\thostname\tLive Server\n"), std::string::npos) << out;
     EXPECT_NE(out.find("players\t0\n"), std::string::npos) << out;
 }
 

@@ -78,7 +78,7 @@ TEST_F(EngineServersTest, TheListShowsEachServersLiveStateAndTheGroupItsStatus) 
     run = Cli({"status", "--group", "ctf"});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.starts_with("Alpha\tplayers\t0\n")) << run.out;
-    EXPECT_NE(run.out.find("\nBravo\thostname\tServer Bravo\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nBravo\tinfo\thostname\tServer Bravo\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Charlie"), std::string::npos) << run.out;
     EXPECT_TRUE(run.err.starts_with("cfgwright-cli: Charlie: ")) << run.err;
 }

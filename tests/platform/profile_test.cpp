@@ -5,10 +5,12 @@
 
 #include <QSettings>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "platform/qt_platform.h"
+#include "platform/server_list_profile.h"
 #include "support/temp_dir.h"
 #include "support/test_profile.h"
 
@@ -90,6 +92,67 @@ TEST_F(ProfileTest, AbsentValuesGiveTheDefault) {
     EXPECT_TRUE(platform.RemoveProfileValue(kSettingsSection, "Height"));
     EXPECT_FALSE(platform.HasProfileValue(kSettingsSection, "Height"));
     EXPECT_EQ(platform.GetProfileInt(kSettingsSection, "Height", 500), 500);
+}
+
+// A hand-edited server list: a count no loop may trust, entries past the most the list holds,
+// and group words by the hundred thousand. Each is read within a bound, and says what it left.
+TEST_F(ProfileTest, TheServerListReadsAtMostItsLimitWhateverTheCountClaims) {
+    using namespace std::chrono_literals;
+    std::string manyWords;
+    for (int word = 0; word < 100000; ++word) {
+        manyWords += "g" + std::to_string(word) + " ";
+    }
+    const struct {
+        const char* what;
+        int count;    // the profile's Count
+        int entries;  // servers written into the profile, from 1
+        std::size_t read;
+        long long ignored;
+        const char* message;
+    } cases[] = {
+        {"the largest int", 2147483647, 3, 3, 2147483647LL - 1000, "claims 2147483647 servers"},
+        {"a negative count", -5, 3, 0, 0, ""},
+        {"one past the most", 1001, 1001, 1000, 1, "only the first 1000 are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProfile();
+        {
+            QSettings profile(QStringLiteral("Vandreth"), QStringLiteral("Cfgwright"));
+            profile.beginGroup(QStringLiteral("Servers"));
+            profile.setValue(QStringLiteral("Count"), c.count);
+            for (int n = 1; n <= c.entries; ++n) {
+                const QString number = QString::number(n);
+                profile.setValue(QStringLiteral("Name") + number, QStringLiteral("S") + number);
+                profile.setValue(QStringLiteral("Address") + number,
+                                 QStringLiteral("127.0.0.1:%1").arg(20000 + n));
+                profile.setValue(QStringLiteral("Groups") + number, QStringLiteral("ctf eu"));
+            }
+            // A server in more groups than one may be is no server of the list.
+            profile.setValue(QStringLiteral("Groups2"), QString::fromStdString(manyWords));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const ServerListReading reading = ReadServerListOf(platform);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+        const std::size_t expected = c.read > 0 ? c.read - 1 : 0;
+        ASSERT_EQ(reading.servers.size(), expected);
+        EXPECT_EQ(reading.ignored, c.ignored);
+        EXPECT_EQ(reading.message.empty(), c.message[0] == '\0') << reading.message;
+        EXPECT_NE(reading.message.find(c.message), std::string::npos) << reading.message;
+        if (!reading.servers.empty()) {
+            EXPECT_EQ(reading.servers.front(),
+                      (ListedServer{"S1", "127.0.0.1:20001", {"ctf", "eu"}}));
+            EXPECT_EQ(reading.servers.back().name, "S" + std::to_string(c.read));
+        }
+        if (c.count != 2147483647) {
+            continue;
+        }
+        // Writing the list back ends the claim, and touches no entry past the most.
+        ASSERT_TRUE(WriteServerList(platform, reading.servers));
+        EXPECT_EQ(platform.GetProfileInt(kServersSection, "Count", -1),
+                  static_cast<int>(reading.servers.size()));
+        EXPECT_EQ(ReadServerListOf(platform).servers, reading.servers);
+    }
 }
 
 #ifndef _WIN32
