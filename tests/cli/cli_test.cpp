@@ -199,10 +199,11 @@ TEST_F(CliGameDirTest, ShowHoldsTheValuesTheTreeEndsWithAndListsItsFiles) {
     } cases[] = {
         {{"--game-dir", GameDir(), "show", Config()},
          "[General\nhostname\t\"Tree DM\"\ntimelimit\t30\nrcon_password\thunter2\n"
-         "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n" +
-             kept +
-             "[Files it runs]\ncommon.cfg\tskarrow/common.cfg\nsecret.cfg\tbaseq2/secret.cfg\n"
-             "motd.cfg\t(not found)\n"},
+         "MASTER\tmaster.q2servers.com\nMAP\tq2dm1\n"
+         // The config's own value, which a file it runs later sets again, stays its line.
+         "[Other commands]\nset timelimit 25\nexec common.cfg\nexec secret.cfg\nexec motd.cfg\n"
+         "[Files it runs]\ncommon.cfg\tskarrow/common.cfg\nsecret.cfg\tbaseq2/secret.cfg\n"
+         "motd.cfg\t(not found)\n"},
         {{"--game-dir", GameDir(), "--defaults", (m_dir / "skarrow.ini").string(), "show",
           (m_dir / "q2/skarrow/common.cfg").string()},
          "[General\nhostname\t\"Skarrow DM\"\ntimelimit\t30\nrcon_password\tnone\n"

@@ -220,7 +220,7 @@ const HostileCase kCases[] = {
                    "[Servers]\nCount=2147483647\n1\\Name=one\n1\\Address=127.0.0.1:9\n");
          return std::vector<std::string>{"servers", "--group", "nobody"};
      },
-     20, 200, "1,000"},
+     20, 200, "only the first 1000"},
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) {
