@@ -99,7 +99,7 @@ struct HostileCase {
     // Writes the files below the test's folder and gives the arguments after the defaults.
     std::function<std::vector<std::string>(const TempDir&)> make;
     double seconds;  // the most it may take
-    long megabytes;  // the most memory it may hold
+    long megabytes;  // the most resident memory it may hold
     // What its output must say.
     const char* says;
 };
@@ -112,7 +112,7 @@ const HostileCase kCases[] = {
                                               Repeated("b", 100, "\n") + "\n");
          return std::vector<std::string>{"check", (dir / "amplified.cfg").string()};
      },
-     20, 400, "stopped following"},
+     10, 100, "stopped following"},
     {"180,000 commands that set nothing, each checked for a later one that does",
      [](const TempDir& dir) {
          // A "set" with two values sets nothing; a line stays within the game's 1,023 bytes.
@@ -121,7 +121,7 @@ const HostileCase kCases[] = {
                                           Repeated("b", 20, "\n") + "\n");
          return std::vector<std::string>{"check", (dir / "again.cfg").string()};
      },
-     10, 400, "timelimit"},
+     10, 150, "timelimit"},
     {"a chain of 10,000 files, each running the next",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -133,7 +133,7 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "show",
                                          (dir / "chain.cfg").string()};
      },
-     20, 200, "timelimit\t25"},
+     10, 64, "timelimit\t25"},
     {"4,096 maps in one archive whose names differ only in case",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -150,7 +150,7 @@ const HostileCase kCases[] = {
          WriteFile(game / "baseq2" / "variants.pk3", ZipArchive(files));
          return std::vector<std::string>{"maps", "--game-dir", game.string()};
      },
-     20, 400, "variants.pk3"},
+     10, 64, "variants.pk3"},
     {"a .pak entry that claims 4 GB",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -162,14 +162,14 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "check",
                                          (dir / "big.cfg").string()};
      },
-     20, 200, "big.cfg"},
+     10, 64, "big.cfg"},
     {"16 entries of one archive that share one deflated 256 MiB map",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
          WriteFile(game / "baseq2" / "overlap.pk3", OverlappingDeflate(256U << 20, 16));
          return std::vector<std::string>{"maps", "--game-dir", game.string()};
      },
-     20, 200, "overlap.pk3"},
+     10, 64, "overlap.pk3"},
     {"10,000 execs into an archive of 65,000 entries",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -184,7 +184,7 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "show",
                                          (dir / "many.cfg").string()};
      },
-     20, 300, "timelimit\t31"},
+     10, 100, "timelimit\t31"},
     {"a map list file that is a pipe no one writes to",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -193,7 +193,7 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "check",
                                          (dir / "pipe.cfg").string()};
      },
-     20, 200, "pipe.txt"},
+     10, 64, "pipe.txt"},
     {"a map list file that never ends",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -201,7 +201,7 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "check",
                                          (dir / "zero.cfg").string()};
      },
-     20, 200, "/dev/zero"},
+     10, 64, "/dev/zero"},
     {"a map whose text would clear the terminal and forge a finding",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
@@ -212,7 +212,7 @@ const HostileCase kCases[] = {
          return std::vector<std::string>{"--game-dir", game.string(), "check",
                                          (dir / "evil.cfg").string()};
      },
-     20, 200, "evil"},
+     10, 64, "evil"},
     {"a profile whose server list claims 2,147,483,647 servers",
      [](const TempDir& dir) {
          std::filesystem::create_directories(dir / "config" / "Vandreth");
@@ -220,7 +220,7 @@ const HostileCase kCases[] = {
                    "[Servers]\nCount=2147483647\n1\\Name=one\n1\\Address=127.0.0.1:9\n");
          return std::vector<std::string>{"servers", "--group", "nobody"};
      },
-     20, 200, "only the first 1000"},
+     10, 64, "only the first 1000"},
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) {
@@ -240,7 +240,7 @@ TEST_P(HostileInputTest, EndsWithinItsTimeAndMemoryWithAnAnswer) {
     arguments.insert(arguments.end(), made.begin(), made.end());
     // Sanitized builds run several times slower and hold more.
     const double seconds = hostile.seconds * (kUnderAddressSanitizer ? 4 : 1);
-    const long megabytes = hostile.megabytes * (kUnderAddressSanitizer ? 4 : 1) + 100;
+    const long megabytes = hostile.megabytes * (kUnderAddressSanitizer ? 4 : 1);
     const BoundedRun run =
         RunBounded(CFGWRIGHT_CLI_PATH, arguments, dir.Path(),
                    {"XDG_CONFIG_HOME=" + (dir / "config").string()}, seconds, megabytes);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a program as a process within a budget of time and memory, as an administrator's shell
-// with ulimit would: its address space is capped (under AddressSanitizer, which reserves a vast
-// address space of its own, its resident memory instead), it is killed once its time is up, and
+// with ulimit would: its address space is capped at 1 GiB, so that a runaway allocation fails at
+// once instead of taking the machine (under AddressSanitizer, which reserves a vast address space
+// of its own, its resident memory at `megabytes` instead), it is killed once its time is up, and
 // the run tells how long it took, the most memory it held and how it ended. Linux only.
 #pragma once
 
@@ -34,18 +35,20 @@ inline constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 struct BoundedRun {
-    bool exited = false;     // it ended by itself, with `status`
-    int status = -1;         // its exit status
-    int signal = 0;          // the signal that ended it, when it didn't exit
-    bool timedOut = false;   // killed when its time was up
-    double seconds = 0;      // from its start to its end
-    long peakKilobytes = 0;  // the most resident memory it held
+    bool exited = false;    // it ended by itself, with `status`
+    int status = -1;        // its exit status
+    int signal = 0;         // the signal that ended it, when it didn't exit
+    bool timedOut = false;  // killed when its time was up
+    double seconds = 0;     // from its start to its end
+    // The most resident memory it held; Linux counts in what this process held when it forked,
+    // so the figure is an upper bound.
+    long peakKilobytes = 0;
     std::string out;
     std::string err;
 };
 
 // Runs `program` with `arguments` in `folder`, with `environment` ("NAME=value" each) added to
-// this process's and no input, for at most `seconds` and `megabytes` of memory.
+// this process's and no input, for at most `seconds`.
 inline BoundedRun RunBounded(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder,
@@ -64,7 +67,7 @@ inline BoundedRun RunBounded(const std::filesystem::path& program,
     const pid_t child = fork();
     if (child == 0) {
         if (!kUnderAddressSanitizer) {
-            const rlim_t bytes = static_cast<rlim_t>(megabytes) * 1024 * 1024;
+            const rlim_t bytes = rlim_t{1} << 30;
             const rlimit limit{bytes, bytes};
             setrlimit(RLIMIT_AS, &limit);
         }
