@@ -208,40 +208,46 @@ void CServersWindow::Refresh() {
             task = new CServerTask(this);
         }
         using Result = std::pair<ServerAnswer, ServerStatus>;
+        auto show = [this, key](Result result) {
+            const auto& [answer, status] = result;
+            if (answer.cancelled) {
+                return;
+            }
+            Live& live = m_live[key];
+            const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+            live.asked = true;
+            if (answer) {
+                const std::string most = status.Info("maxclients");
+                live.cells = {FromLatin1(status.Info("hostname")),
+                              FromLatin1(status.Info("mapname")),
+                              QStringLiteral("%1/%2")
+                                  .arg(status.players.size())
+                                  .arg(most.empty() ? QStringLiteral("?") : FromLatin1(most)),
+                              tr("%1 ms").arg(answer.roundTrip.count())};
+                live.tip = tr("Answered at %1").arg(time);
+            } else {
+                live.cells = {tr("No answer"), {}, {}, {}};
+                live.tip = tr("No answer at %1: %2").arg(time, FromLatin1(answer.error));
+            }
+            for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
+                QTreeWidgetItem* item = m_pList->topLevelItem(row);
+                if (item->data(kName, Qt::UserRole).toString().toStdString() == key) {
+                    ShowLive(item, live);
+                }
+            }
+        };
+        // Work that failed shows as a question without an answer, with why.
         task->Run<Result>(
             [address = *address](const std::atomic<bool>& cancel) {
                 ServerAnswer answer = AskStatus(address, kStatusOptions, &cancel);
                 ServerStatus status = answer ? ParseServerStatus(answer.text) : ServerStatus{};
                 return Result(std::move(answer), std::move(status));
             },
-            [this, key](Result result) {
-                const auto& [answer, status] = result;
-                if (answer.cancelled) {
-                    return;
-                }
-                Live& live = m_live[key];
-                const QString time =
-                    QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-                live.asked = true;
-                if (answer) {
-                    const std::string most = status.Info("maxclients");
-                    live.cells = {FromLatin1(status.Info("hostname")),
-                                  FromLatin1(status.Info("mapname")),
-                                  QStringLiteral("%1/%2")
-                                      .arg(status.players.size())
-                                      .arg(most.empty() ? QStringLiteral("?") : FromLatin1(most)),
-                                  tr("%1 ms").arg(answer.roundTrip.count())};
-                    live.tip = tr("Answered at %1").arg(time);
-                } else {
-                    live.cells = {tr("No answer"), {}, {}, {}};
-                    live.tip = tr("No answer at %1: %2").arg(time, FromLatin1(answer.error));
-                }
-                for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
-                    QTreeWidgetItem* item = m_pList->topLevelItem(row);
-                    if (item->data(kName, Qt::UserRole).toString().toStdString() == key) {
-                        ShowLive(item, live);
-                    }
-                }
+            show,
+            [show](const std::string& message) {
+                ServerAnswer answer;
+                answer.error = message;
+                show(Result(std::move(answer), ServerStatus{}));
             });
     }
 }
