@@ -279,41 +279,57 @@ void CServersWindow::AddServer() {
     Store();
 }
 
+// The secret store's waits and the dialogs run events: the list may change meanwhile (a Remove,
+// a reload), so no iterator or index into it is held across them; the server is found again by
+// its name after each.
 void CServersWindow::EditServer() {
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (selected.size() != 1) {
         return;
     }
     const std::string name = selected.front()->text(kName).toStdString();
-    const auto edited = std::find_if(m_servers.begin(), m_servers.end(),
-                                     [&](const ListedServer& s) { return s.name == name; });
-    if (edited == m_servers.end()) {
+    const ListedServer* found = FindServer(m_servers, name);
+    if (found == nullptr) {
         return;
     }
-    const std::size_t index = static_cast<std::size_t>(edited - m_servers.begin());
-    const ServerAddress before = *ParseServerAddress(edited->address);
+    const ServerAddress before = *ParseServerAddress(found->address);
     const std::optional<std::string> stored = m_passwords.Stored(before);
     const std::string password = stored ? *stored : m_passwords.Known(before).value_or("");
+    found = FindServer(m_servers, name);
+    if (found == nullptr) {
+        return;  // removed while the store answered
+    }
+    const ListedServer original = *found;
     std::vector<ListedServer> others = m_servers;
-    others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    CServerEditDialog dialog(others, *edited, password, stored.has_value(), this);
+    std::erase_if(others, [&](const ListedServer& s) { return s.name == name; });
+    CServerEditDialog dialog(others, original, password, stored.has_value(), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const ListedServer server = dialog.Server();
     const ServerAddress address = *ParseServerAddress(server.address);
     const std::string typed = dialog.PasswordBytes();
-    if (stored && (!dialog.Remember()->isChecked() || !(address == before))) {
+    const bool remember = dialog.Remember()->isChecked();
+    const auto edited = std::find_if(m_servers.begin(), m_servers.end(),
+                                     [&](const ListedServer& s) { return s.name == name; });
+    if (edited == m_servers.end()) {
+        return;  // removed while the dialog showed
+    }
+    // The password is kept by address: another listed server of the old address still uses it.
+    const bool beforeShared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
+        return s.name != name && ParseServerAddress(s.address) == std::optional(before);
+    });
+    *edited = server;
+    if (stored && (!remember || !(address == before)) && !beforeShared) {
         m_passwords.ForgetStored(before);
     }
-    if (dialog.Remember()->isChecked()) {
+    if (remember) {
         if (!stored || *stored != typed || !(address == before)) {
             m_passwords.Remember(address, typed);
         }
     } else if (!typed.empty() || !password.empty()) {
         m_passwords.Keep(address, typed);
     }
-    m_servers[index] = server;
     Store();
 }
 
@@ -327,7 +343,11 @@ void CServersWindow::RemoveServer() {
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
     }
-    const std::string address = FindServer(m_servers, name)->address;
+    const ListedServer* removed = FindServer(m_servers, name);
+    if (removed == nullptr) {
+        return;
+    }
+    const std::string address = removed->address;
     std::erase_if(m_servers, [&](const ListedServer& s) { return s.name == name; });
     // Its password goes too, unless another server of the list shares the address.
     const auto shared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
