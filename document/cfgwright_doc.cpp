@@ -2,6 +2,7 @@
 #include "document/cfgwright_doc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -219,8 +220,8 @@ void CCfgwrightDoc::OnGameDirectoryChanged() {
     NotifyStateChanged();
 }
 
-// Why a file can't be opened, after the message that says so: "cfg/x.cfg can't be read: it is
-// a folder."
+// Why a file can't be opened, after the message that says so: "\n\ncfg/x.cfg can't be read: it
+// is a folder."
 std::string CCfgwrightDoc::CannotReadText(const std::string& path, const std::string& problem) {
     return problem.empty() ? std::string() : "\n\n" + path + " can't be read: " + problem + ".";
 }
@@ -606,8 +607,12 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
     std::string problem;
     const OpenResult result = ReadOverDefaults(path, &problem);
     if (result == OpenResult::kCannotRead) {
-        m_platform.ShowMessage("Couldn't open the file\n" + path + CannotReadText(path, problem),
-                               Mb::Ok | Mb::IconStop);
+        // The path is named already: the reason follows as a sentence of its own.
+        std::string why = problem.empty() ? std::string() : "\n\n" + problem + ".";
+        if (!problem.empty()) {
+            why[2] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[2])));
+        }
+        m_platform.ShowMessage("Couldn't open the file\n" + path + why, Mb::Ok | Mb::IconStop);
     }
     if (result != OpenResult::kOpened) {
         return result;

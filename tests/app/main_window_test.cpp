@@ -1221,8 +1221,8 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
     ConfigureGame();
     // A command-line file that is not there: the program starts with the defaults.
     const std::string missing = (m_root / "missing.cfg").string();
-    m_platform.script.ExpectMessage("Couldn't open the file\n" + missing, Mb::Ok | Mb::IconStop,
-                                    Id::Ok);
+    m_platform.script.ExpectMessage("Couldn't open the file\n" + missing + "\n\nIt doesn't exist.",
+                                    Mb::Ok | Mb::IconStop, Id::Ok);
     CMainFrame* frame = Start({QString::fromStdString(missing)});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(m_app->Document()->GetTitle(), "Untitled");

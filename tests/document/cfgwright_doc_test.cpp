@@ -453,9 +453,10 @@ TEST_F(DocTest, AFailedOpenKeepsThePreviousFileAndSaysWhy) {
             "Couldnt open file! Duh?\n\n" + path + " can't be read: " + c.why + ".", Mb::Ok,
             Id::Ok);
         m_doc.OnFileOpen();
-        m_platform.ExpectMessage(
-            "Couldn't open the file\n" + path + "\n\n" + path + " can't be read: " + c.why + ".",
-            Mb::Ok | Mb::IconStop, Id::Ok);
+        std::string sentence = c.why;
+        sentence[0] = 'I';
+        m_platform.ExpectMessage("Couldn't open the file\n" + path + "\n\n" + sentence + ".",
+                                 Mb::Ok | Mb::IconStop, Id::Ok);
         EXPECT_FALSE(m_doc.OpenDocumentFile(path));
         EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
         EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
@@ -582,8 +583,8 @@ TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
     EXPECT_FALSE(m_doc.IsModified());
 
     fs::remove(Cfg("d.cfg"));
-    m_platform.ExpectMessage("Couldn't open the file\n" + Cfg("d.cfg"), Mb::Ok | Mb::IconStop,
-                             Id::Ok);
+    m_platform.ExpectMessage("Couldn't open the file\n" + Cfg("d.cfg") + "\n\nIt doesn't exist.",
+                             Mb::Ok | Mb::IconStop, Id::Ok);
     EXPECT_FALSE(m_doc.OpenRecentFile(2));
     EXPECT_EQ(m_doc.RecentFiles(),
               (std::vector<std::string>{Cfg("e.cfg"), Cfg("c.cfg"), Cfg("b.cfg")}));
