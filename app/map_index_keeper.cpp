@@ -17,10 +17,13 @@ void CMapIndexKeeper::Refresh(bool retry) {
     const std::string directory = m_directories.GameDirectory;
     if (m_pTask->Busy()) {
         if (m_strReading == directory) {
-            return;  // the reading that runs is fresh enough
+            // The installation may have changed since that reading began: ask again after it.
+            m_bAgain = true;
+            return;
         }
         // The old reading is cancelled and its result goes with its task.
         m_pTask = std::make_unique<CServerTask>(this);
+        m_bAgain = false;
     }
     if (directory.empty()) {
         if (m_pIndex != nullptr || !m_strProblem.empty()) {
@@ -47,12 +50,21 @@ void CMapIndexKeeper::Refresh(bool retry) {
             if (index != current) {
                 Take(std::move(index), directory, {});
             }
+            Again();
         },
         [this, directory](const std::string& message) {
             m_strReading.clear();
             Take(nullptr, directory,
                  "The maps of the Quake II directory could not be read: " + message);
+            Again();
         });
+}
+
+void CMapIndexKeeper::Again() {
+    if (m_bAgain) {
+        m_bAgain = false;
+        Refresh();
+    }
 }
 
 void CMapIndexKeeper::Take(std::shared_ptr<const CMapIndex> index, std::string directory,

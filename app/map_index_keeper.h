@@ -41,6 +41,8 @@ signals:
 
 private:
     void Take(std::shared_ptr<const CMapIndex> index, std::string directory, std::string problem);
+    // Refreshes once more when a Refresh came while the reading ran.
+    void Again();
 
     CCfgwrightDoc& m_doc;
     const CDirectories& m_directories;
@@ -49,4 +51,5 @@ private:
     std::string m_strIndexed;  // the Quake II directory of the index
     std::string m_strReading;  // the Quake II directory that the task reads
     std::string m_strProblem;
+    bool m_bAgain = false;  // a Refresh came while the reading of the same directory ran
 };
