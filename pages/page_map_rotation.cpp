@@ -103,7 +103,13 @@ CPage10::CPage10(Platform& platform, const CDirectories& directories, QWidget* p
     connect(m_pMapListTimer, &QTimer::timeout, this, [this] { ShowMapList(); });
 }
 
-CPage10::~CPage10() = default;
+CPage10::~CPage10() {
+    // The form goes after the page: the field's last focus-out must not reach the page.
+    if (m_pMapFile != nullptr) {
+        disconnect(m_pMapFile, nullptr, this, nullptr);
+        disconnect(m_pMapFile, nullptr, m_pMapListTimer, nullptr);
+    }
+}
 
 bool CPage10::ReadingMapFile() const {
     return m_pMapListTimer->isActive() || m_pMapListTask->Busy();
