@@ -172,7 +172,8 @@ void CCfgwrightApp::OnProgramSettings() {
     }
     const bool moved = m_directories.GameDirectory != dialog.m_strQuake2Dir;
     m_directories.SetGameDirectory(dialog.m_strQuake2Dir);
-    if (moved) {
+    // At the first start the settings come before the document.
+    if (moved && m_pDoc != nullptr) {
         m_pDoc->OnGameDirectoryChanged();
     }
     m_directories.GameExecutable = dialog.m_strQuake2Exe;
