@@ -21,6 +21,7 @@
 #include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/secret_store.h"
 #include "platform/server_list_profile.h"
 
 namespace {
@@ -315,9 +316,11 @@ void CServersWindow::EditServer() {
     if (edited == m_servers.end()) {
         return;  // removed while the dialog showed
     }
-    // The password is kept by address: another listed server of the old address still uses it.
+    // The password is kept by address (its host in any case): another listed server of the old
+    // address still uses it.
     const bool beforeShared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
-        return s.name != name && ParseServerAddress(s.address) == std::optional(before);
+        const std::optional<ServerAddress> other = ParseServerAddress(s.address);
+        return s.name != name && other && SecretKeyOf(*other) == SecretKeyOf(before);
     });
     *edited = server;
     if (stored && (!remember || !(address == before)) && !beforeShared) {
@@ -351,7 +354,8 @@ void CServersWindow::RemoveServer() {
     std::erase_if(m_servers, [&](const ListedServer& s) { return s.name == name; });
     // Its password goes too, unless another server of the list shares the address.
     const auto shared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
-        return ParseServerAddress(s.address) == ParseServerAddress(address);
+        const std::optional<ServerAddress> other = ParseServerAddress(s.address);
+        return other && SecretKeyOf(*other) == SecretKeyOf(*ParseServerAddress(address));
     });
     if (!shared) {
         m_passwords.ForgetAll(*ParseServerAddress(address));
