@@ -170,7 +170,12 @@ void CCfgwrightApp::OnProgramSettings() {
                                    m_platform.ProfileLocation().toStdString() + ".",
                                Mb::Ok | Mb::IconStop);
     }
+    const bool moved = m_directories.GameDirectory != dialog.m_strQuake2Dir;
     m_directories.SetGameDirectory(dialog.m_strQuake2Dir);
+    // At the first start the settings come before the document.
+    if (moved && m_pDoc != nullptr) {
+        m_pDoc->OnGameDirectoryChanged();
+    }
     m_directories.GameExecutable = dialog.m_strQuake2Exe;
     m_bAutoload = dialog.m_nAutoload;
     if (m_pMaps != nullptr) {

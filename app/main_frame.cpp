@@ -126,9 +126,12 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     setAcceptDrops(true);
     connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
     connect(&m_app.Maps(), &CMapIndexKeeper::Changed, this, [this] {
+        if (!m_app.Maps().Problem().empty()) {
+            statusBar()->showMessage(QString::fromStdString(m_app.Maps().Problem()));
+        }
         m_pView->OnMapIndexChanged();
         if (m_pMapsWindow != nullptr && m_pMapsWindow->isVisible()) {
-            m_pMapsWindow->Refresh();
+            m_pMapsWindow->Refresh(m_app.Maps().Problem());
         }
         RefreshScriptWindows();
     });
@@ -685,8 +688,8 @@ void CMainFrame::ShowMaps() {
     if (m_pMapsWindow == nullptr) {
         m_pMapsWindow = new CMapsWindow(m_doc, *m_pView, this);
     }
-    m_app.Maps().Refresh();
-    ShowFresh(m_pMapsWindow, [this] { m_pMapsWindow->Refresh(); });
+    m_app.Maps().Refresh(true);
+    ShowFresh(m_pMapsWindow, [this] { m_pMapsWindow->Refresh(m_app.Maps().Problem()); });
 }
 
 void CMainFrame::ShowCheck() {

@@ -72,9 +72,13 @@ CMapsWindow::CMapsWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* pare
     resize(760, 420);
 }
 
-void CMapsWindow::Refresh() {
+void CMapsWindow::Refresh(const std::string& problem) {
     m_pMaps->removeRows(0, m_pMaps->rowCount());
     const CMapIndex* maps = m_doc.MapIndex();
+    if (maps == nullptr && !problem.empty()) {
+        m_pSummary->setText(QString::fromStdString(problem));
+        return;
+    }
     if (maps == nullptr) {
         m_pSummary->setText(
             tr("No maps: set the Quake2 Directory under Configuration > "

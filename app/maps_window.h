@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class CCfgwrightDoc;
 class CCfgwrightView;
 class QLabel;
@@ -20,8 +22,8 @@ class CMapsWindow : public QWidget {
 public:
     CMapsWindow(CCfgwrightDoc& doc, CCfgwrightView& view, QWidget* parent);
 
-    // Shows the maps of the document's index.
-    void Refresh();
+    // Shows the maps of the document's index; without one, `problem` when the reading failed.
+    void Refresh(const std::string& problem = {});
 
     QLineEdit* Filter() const { return m_pFilter; }
     QTableView* Table() const { return m_pTable; }

@@ -114,6 +114,12 @@ QString FilesText(const CCfgwrightDoc& doc) {
     for (const TreeFile& file : doc.TreeFiles()) {
         const QString heading =
             QObject::tr("%1 (exec %2)").arg(FromLatin1(file.where), FromLatin1(file.name));
+        // A file out of the game's folders may be anything on the system: its text stays unshown.
+        if (file.outside) {
+            text += heading + u'\n' + QString(heading.size(), u'-') + u'\n' +
+                    QObject::tr("(outside the Quake II directory)") + u'\n' + u'\n';
+            continue;
+        }
         std::string body = file.text;
         std::erase(body, '\r');
         if (!body.empty() && body.back() != '\n') {

@@ -76,6 +76,11 @@ void CServerCompareWindow::Busy(bool busy) {
     m_pCancel->setEnabled(busy);
 }
 
+void CServerCompareWindow::Failed(const std::string& message) {
+    Busy(false);
+    m_pState->setText(QString::fromStdString(message));
+}
+
 void CServerCompareWindow::hideEvent(QHideEvent* event) {
     m_pTask->Cancel();
     QWidget::hideEvent(event);
@@ -125,7 +130,8 @@ void CServerCompareWindow::Compare() {
                          "Selected to Server.")
                           .arg(m_differences.size()));
             Busy(false);
-        });
+        },
+        [this](const std::string& message) { Failed(message); });
     if (started) {
         Busy(true);
         m_pState->setText(tr("Reading the server's variables..."));
@@ -168,7 +174,8 @@ void CServerCompareWindow::PushSelected() {
                                   .arg(set)
                                   .arg(results.size()));
             Busy(false);
-        });
+        },
+        [this](const std::string& message) { Failed(message); });
     if (started) {
         Busy(true);
         m_pState->setText(tr("Sending to the server..."));

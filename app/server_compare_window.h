@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include <vector>
 
 #include "app/server_connection.h"
@@ -39,6 +41,8 @@ protected:
 
 private:
     void Busy(bool busy);
+    // Work that failed: what went wrong, and the buttons free again.
+    void Failed(const std::string& message);
 
     const CServerConnection& m_connection;
     CCfgwrightView& m_view;

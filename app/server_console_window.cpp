@@ -90,6 +90,11 @@ void CServerConsoleWindow::Send() {
                 }
                 Append(shown);
             }
+        },
+        [this](const std::string& message) {
+            m_pSend->setEnabled(true);
+            m_pCancel->setEnabled(false);
+            Append(QString::fromStdString(message));
         });
     if (!started) {
         return;

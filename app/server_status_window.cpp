@@ -126,6 +126,10 @@ void CServerStatusWindow::Refresh() {
                 rows.append(item);
             }
             m_pPlayers->addTopLevelItems(rows);
+        },
+        [this](const std::string& message) {
+            m_pCancel->setEnabled(false);
+            m_pState->setText(QString::fromStdString(message));
         });
     if (started) {
         m_pCancel->setEnabled(true);

@@ -117,6 +117,21 @@ void CServersCompareWindow::Compare(std::vector<CComparedServer> servers) {
         const CServerConnection connection = server.server.connection;
         const SettingsTable table = m_table;
         using Result = std::pair<ServerAnswer, std::vector<ServerDifference>>;
+        auto take = [this, index](Result result) {
+            Server& done = m_servers[index];
+            if (result.first) {
+                done.state = Phase::kAnswered;
+                for (ServerDifference& difference : result.second) {
+                    done.differences[std::string(difference.setting->name)] = std::move(difference);
+                }
+            } else {
+                done.state = Phase::kNoAnswer;
+                done.error = result.first.cancelled ? "cancelled" : result.first.error;
+            }
+            Rebuild();
+            UpdateState();
+        };
+        // Work that failed counts as a server without an answer, with why.
         server.task->Run<Result>(
             [connection, table](const std::atomic<bool>& cancel) {
                 std::map<std::string, std::string> values;
@@ -128,20 +143,11 @@ void CServersCompareWindow::Compare(std::vector<CComparedServer> servers) {
                 }
                 return Result(std::move(answer), std::move(differences));
             },
-            [this, index](Result result) {
-                Server& done = m_servers[index];
-                if (result.first) {
-                    done.state = Phase::kAnswered;
-                    for (ServerDifference& difference : result.second) {
-                        done.differences[std::string(difference.setting->name)] =
-                            std::move(difference);
-                    }
-                } else {
-                    done.state = Phase::kNoAnswer;
-                    done.error = result.first.cancelled ? "cancelled" : result.first.error;
-                }
-                Rebuild();
-                UpdateState();
+            take,
+            [take](const std::string& message) {
+                ServerAnswer failed;
+                failed.error = message;
+                take(Result(std::move(failed), {}));
             });
     }
     Rebuild();
@@ -282,6 +288,13 @@ void CServersCompareWindow::PushSelected() {
             [this, target](Results results) {
                 for (const PushResult& result : results) {
                     target->pushed[result.name] = result.Describe();
+                }
+                Rebuild();
+                UpdateState();
+            },
+            [this, target, chosen](const std::string& message) {
+                for (const auto& [name, word] : chosen) {
+                    target->pushed[name] = message;
                 }
                 Rebuild();
                 UpdateState();

@@ -21,6 +21,7 @@
 #include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/secret_store.h"
 #include "platform/server_list_profile.h"
 
 namespace {
@@ -208,40 +209,46 @@ void CServersWindow::Refresh() {
             task = new CServerTask(this);
         }
         using Result = std::pair<ServerAnswer, ServerStatus>;
+        auto show = [this, key](Result result) {
+            const auto& [answer, status] = result;
+            if (answer.cancelled) {
+                return;
+            }
+            Live& live = m_live[key];
+            const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+            live.asked = true;
+            if (answer) {
+                const std::string most = status.Info("maxclients");
+                live.cells = {FromLatin1(status.Info("hostname")),
+                              FromLatin1(status.Info("mapname")),
+                              QStringLiteral("%1/%2")
+                                  .arg(status.players.size())
+                                  .arg(most.empty() ? QStringLiteral("?") : FromLatin1(most)),
+                              tr("%1 ms").arg(answer.roundTrip.count())};
+                live.tip = tr("Answered at %1").arg(time);
+            } else {
+                live.cells = {tr("No answer"), {}, {}, {}};
+                live.tip = tr("No answer at %1: %2").arg(time, FromLatin1(answer.error));
+            }
+            for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
+                QTreeWidgetItem* item = m_pList->topLevelItem(row);
+                if (item->data(kName, Qt::UserRole).toString().toStdString() == key) {
+                    ShowLive(item, live);
+                }
+            }
+        };
+        // Work that failed shows as a question without an answer, with why.
         task->Run<Result>(
             [address = *address](const std::atomic<bool>& cancel) {
                 ServerAnswer answer = AskStatus(address, kStatusOptions, &cancel);
                 ServerStatus status = answer ? ParseServerStatus(answer.text) : ServerStatus{};
                 return Result(std::move(answer), std::move(status));
             },
-            [this, key](Result result) {
-                const auto& [answer, status] = result;
-                if (answer.cancelled) {
-                    return;
-                }
-                Live& live = m_live[key];
-                const QString time =
-                    QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-                live.asked = true;
-                if (answer) {
-                    const std::string most = status.Info("maxclients");
-                    live.cells = {FromLatin1(status.Info("hostname")),
-                                  FromLatin1(status.Info("mapname")),
-                                  QStringLiteral("%1/%2")
-                                      .arg(status.players.size())
-                                      .arg(most.empty() ? QStringLiteral("?") : FromLatin1(most)),
-                                  tr("%1 ms").arg(answer.roundTrip.count())};
-                    live.tip = tr("Answered at %1").arg(time);
-                } else {
-                    live.cells = {tr("No answer"), {}, {}, {}};
-                    live.tip = tr("No answer at %1: %2").arg(time, FromLatin1(answer.error));
-                }
-                for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
-                    QTreeWidgetItem* item = m_pList->topLevelItem(row);
-                    if (item->data(kName, Qt::UserRole).toString().toStdString() == key) {
-                        ShowLive(item, live);
-                    }
-                }
+            show,
+            [show](const std::string& message) {
+                ServerAnswer answer;
+                answer.error = message;
+                show(Result(std::move(answer), ServerStatus{}));
             });
     }
 }
@@ -273,41 +280,59 @@ void CServersWindow::AddServer() {
     Store();
 }
 
+// The secret store's waits and the dialogs run events: the list may change meanwhile (a Remove,
+// a reload), so no iterator or index into it is held across them; the server is found again by
+// its name after each.
 void CServersWindow::EditServer() {
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (selected.size() != 1) {
         return;
     }
     const std::string name = selected.front()->text(kName).toStdString();
-    const auto edited = std::find_if(m_servers.begin(), m_servers.end(),
-                                     [&](const ListedServer& s) { return s.name == name; });
-    if (edited == m_servers.end()) {
+    const ListedServer* found = FindServer(m_servers, name);
+    if (found == nullptr) {
         return;
     }
-    const std::size_t index = static_cast<std::size_t>(edited - m_servers.begin());
-    const ServerAddress before = *ParseServerAddress(edited->address);
+    const ServerAddress before = *ParseServerAddress(found->address);
     const std::optional<std::string> stored = m_passwords.Stored(before);
     const std::string password = stored ? *stored : m_passwords.Known(before).value_or("");
+    found = FindServer(m_servers, name);
+    if (found == nullptr) {
+        return;  // removed while the store answered
+    }
+    const ListedServer original = *found;
     std::vector<ListedServer> others = m_servers;
-    others.erase(others.begin() + static_cast<std::ptrdiff_t>(index));
-    CServerEditDialog dialog(others, *edited, password, stored.has_value(), this);
+    std::erase_if(others, [&](const ListedServer& s) { return s.name == name; });
+    CServerEditDialog dialog(others, original, password, stored.has_value(), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const ListedServer server = dialog.Server();
     const ServerAddress address = *ParseServerAddress(server.address);
     const std::string typed = dialog.PasswordBytes();
-    if (stored && (!dialog.Remember()->isChecked() || !(address == before))) {
+    const bool remember = dialog.Remember()->isChecked();
+    const auto edited = std::find_if(m_servers.begin(), m_servers.end(),
+                                     [&](const ListedServer& s) { return s.name == name; });
+    if (edited == m_servers.end()) {
+        return;  // removed while the dialog showed
+    }
+    // The password is kept by address (its host in any case): another listed server of the old
+    // address still uses it.
+    const bool beforeShared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
+        const std::optional<ServerAddress> other = ParseServerAddress(s.address);
+        return s.name != name && other && SecretKeyOf(*other) == SecretKeyOf(before);
+    });
+    *edited = server;
+    if (stored && (!remember || !(address == before)) && !beforeShared) {
         m_passwords.ForgetStored(before);
     }
-    if (dialog.Remember()->isChecked()) {
+    if (remember) {
         if (!stored || *stored != typed || !(address == before)) {
             m_passwords.Remember(address, typed);
         }
     } else if (!typed.empty() || !password.empty()) {
         m_passwords.Keep(address, typed);
     }
-    m_servers[index] = server;
     Store();
 }
 
@@ -321,11 +346,16 @@ void CServersWindow::RemoveServer() {
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
     }
-    const std::string address = FindServer(m_servers, name)->address;
+    const ListedServer* removed = FindServer(m_servers, name);
+    if (removed == nullptr) {
+        return;
+    }
+    const std::string address = removed->address;
     std::erase_if(m_servers, [&](const ListedServer& s) { return s.name == name; });
     // Its password goes too, unless another server of the list shares the address.
     const auto shared = std::any_of(m_servers.begin(), m_servers.end(), [&](const auto& s) {
-        return ParseServerAddress(s.address) == ParseServerAddress(address);
+        const std::optional<ServerAddress> other = ParseServerAddress(s.address);
+        return other && SecretKeyOf(*other) == SecretKeyOf(*ParseServerAddress(address));
     });
     if (!shared) {
         m_passwords.ForgetAll(*ParseServerAddress(address));

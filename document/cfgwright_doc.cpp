@@ -2,6 +2,7 @@
 #include "document/cfgwright_doc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -95,7 +96,7 @@ void CCfgwrightDoc::AddStep(HistoryStep step) {
 }
 
 DocumentContent CCfgwrightDoc::Content() const {
-    return {m_table, m_defaults, m_layout, m_treeProblems, m_treeFiles};
+    return {m_table, m_defaults, m_layout, m_treeProblems, m_treeFiles, m_strLimit, m_layoutText};
 }
 
 void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
@@ -106,6 +107,8 @@ void CCfgwrightDoc::Apply(const HistoryStep& step, bool undo) {
         m_layout = content.layout;
         m_treeProblems = content.treeProblems;
         m_treeFiles = content.treeFiles;
+        m_strLimit = content.limit;
+        m_layoutText = content.layoutText;
     } else if (undo) {
         for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
             m_table.SetSettingRaw(change->variable, change->before);
@@ -160,7 +163,7 @@ bool CCfgwrightDoc::ReloadDefaults() {
         ShowDefaultsError(loaded);
         return false;
     }
-    TakeReading(ConfigReading());
+    TakeReading(ConfigReading(), std::nullopt);
     return true;
 }
 
@@ -171,7 +174,8 @@ void CCfgwrightDoc::ShowDefaultsError(LoadResult result) {
 // Reads a config over a fresh copy of the defaults, so that no value of the file before (a
 // password least of all) passes into this one. The table is replaced only when both were read;
 // defaults that can't be used are told here, an unreadable config is left to the caller.
-CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& path) {
+CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& path,
+                                                          std::string* problem) {
     SettingsTable table;
     const LoadResult loaded = ::LoadDefaults(m_defaultsFile, table);
     if (loaded != LoadResult::kOk) {
@@ -180,21 +184,54 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
     }
     SettingsTable defaults = table;
     ConfigReading reading;
-    if (ReadConfigFile(PathFromUtf8(path), table, &reading, GameFiles()) != 0) {
+    const int read =
+        m_readConfig ? m_readConfig(PathFromUtf8(path), table, &reading, GameFiles(), problem)
+                     : ReadConfigFile(PathFromUtf8(path), table, &reading, GameFiles(), problem);
+    if (read != 0) {
         return OpenResult::kCannotRead;
     }
     m_defaults = std::move(defaults);
     m_table = std::move(table);
-    TakeReading(std::move(reading));
     m_diskPath = path;
     m_diskText = ReadWholeFile(PathFromUtf8(path));
+    TakeReading(std::move(reading), m_diskText);
     return OpenResult::kOpened;
 }
 
-void CCfgwrightDoc::TakeReading(ConfigReading reading) {
+void CCfgwrightDoc::TakeReading(ConfigReading reading, std::optional<std::string> text) {
     m_layout = std::move(static_cast<ConfigLayout&>(reading));
     m_treeProblems = std::move(reading.problems);
     m_treeFiles = std::move(reading.files);
+    m_strLimit = std::move(reading.limit);
+    m_layoutText = std::move(text);
+}
+
+void CCfgwrightDoc::OnGameDirectoryChanged() {
+    // The layout is read again from the text it came from, with the files that "exec" finds
+    // now; the values stay as they are.
+    if (!m_layoutText) {
+        return;
+    }
+    SettingsTable read = m_defaults;
+    ConfigReading reading;
+    std::istringstream in(*m_layoutText);
+    ReadConfigText(in, read, &reading, GameFiles());
+    TakeReading(std::move(reading), m_layoutText);
+    NotifyStateChanged();
+}
+
+// Why a file can't be opened, after the message that says so: "\n\ncfg/x.cfg can't be read: it
+// is a folder."
+std::string CCfgwrightDoc::CannotReadText(const std::string& path, const std::string& problem) {
+    return problem.empty() ? std::string() : "\n\n" + path + " can't be read: " + problem + ".";
+}
+
+void CCfgwrightDoc::TellLimit() {
+    if (!m_strLimit.empty()) {
+        m_platform.ShowMessage(
+            m_strLimit + "\n\nA save writes only what Cfgwright read of the file.",
+            Mb::Ok | Mb::IconExclamation);
+    }
 }
 
 CGameFiles CCfgwrightDoc::GameFiles() const {
@@ -408,11 +445,13 @@ void CCfgwrightDoc::OnFileOpen() {
     if (!chosen) {
         return;
     }
-    switch (ReadOverDefaults(chosen->fullPath)) {
+    std::string problem;
+    switch (ReadOverDefaults(chosen->fullPath, &problem)) {
         case OpenResult::kNoDefaults:
             return;
         case OpenResult::kCannotRead:
-            m_platform.ShowMessage("Couldnt open file! Duh?", Mb::Ok);
+            m_platform.ShowMessage(
+                "Couldnt open file! Duh?" + CannotReadText(chosen->fullPath, problem), Mb::Ok);
             return;
         case OpenResult::kOpened:
             break;
@@ -423,6 +462,7 @@ void CCfgwrightDoc::OnFileOpen() {
     StartHistory(!m_bModified);
     UpdateAllViews(HINT_RELOAD);
     TellOpened();
+    TellLimit();
 }
 
 bool CCfgwrightDoc::WriteConfigFile() {
@@ -442,6 +482,13 @@ bool CCfgwrightDoc::WriteConfigFile() {
                                Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
         return false;
     }
+    // A config whose reading stopped early holds lines that the save would not write.
+    if (!m_strLimit.empty() && m_diskPath == m_strCfgFile &&
+        m_platform.ShowMessage(m_strLimit + "\n\nA save writes only what Cfgwright read of " +
+                                   GetTitle() + ": the rest of the file is lost. Save anyway?",
+                               Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
+        return false;
+    }
     const std::string script = ScriptText(m_table);
     if (WriteFileAtomically(PathFromUtf8(m_strCfgFile), script) != WriteResult::kOk) {
         m_platform.ShowMessage("Couldn't write to file!", Mb::Ok | Mb::IconStop);
@@ -455,7 +502,7 @@ bool CCfgwrightDoc::WriteConfigFile() {
     ConfigReading reading;
     std::istringstream in(script);
     ReadConfigText(in, written, &reading, GameFiles());
-    TakeReading(std::move(reading));
+    TakeReading(std::move(reading), script);
     SetModifiedFlag(false);
     // The views show where each value is set now, whether or not the flag changed.
     NotifyStateChanged();
@@ -557,9 +604,15 @@ void CCfgwrightDoc::RunServer() {
 }
 
 CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
-    const OpenResult result = ReadOverDefaults(path);
+    std::string problem;
+    const OpenResult result = ReadOverDefaults(path, &problem);
     if (result == OpenResult::kCannotRead) {
-        m_platform.ShowMessage("Couldn't open the file\n" + path, Mb::Ok | Mb::IconStop);
+        // The path is named already: the reason follows as a sentence of its own.
+        std::string why = problem.empty() ? std::string() : "\n\n" + problem + ".";
+        if (!problem.empty()) {
+            why[2] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[2])));
+        }
+        m_platform.ShowMessage("Couldn't open the file\n" + path + why, Mb::Ok | Mb::IconStop);
     }
     if (result != OpenResult::kOpened) {
         return result;
@@ -569,6 +622,7 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::OpenFile(const std::string& path) {
     SetModifiedFlag(false);
     UpdateAllViews(HINT_RELOAD);
     TellOpened();
+    TellLimit();
     return result;
 }
 

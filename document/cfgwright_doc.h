@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,12 @@ public:
                   std::filesystem::path defaultsFile);
     CCfgwrightDoc(const CCfgwrightDoc&) = delete;
     CCfgwrightDoc& operator=(const CCfgwrightDoc&) = delete;
+
+    // What reads a config file for Open: ReadConfigFile, unless a test puts in one that stops
+    // early.
+    using ConfigReader = std::function<int(const std::filesystem::path&, SettingsTable&,
+                                           ConfigReading*, const CGameFiles&, std::string*)>;
+    void SetConfigReader(ConfigReader reader) { m_readConfig = std::move(reader); }
 
     // Rebuilds the table from the defaults file; on failure the table stays as it was.
     LoadResult LoadDefaults();
@@ -116,6 +123,13 @@ public:
     // What following the opened config's "exec" lines and aliases found, and the files they ran.
     const std::vector<TreeProblem>& TreeProblems() const { return m_treeProblems; }
     const std::vector<TreeFile>& TreeFiles() const { return m_treeFiles; }
+    // Why the reading stopped following the opened config early ("Cfgwright stopped following
+    // this config after 1,000,000 commands: ..."); empty when it followed it to its end. Open
+    // tells it, and a save over the file asks first.
+    const std::string& ReadingLimit() const { return m_strLimit; }
+    // The Quake II directory changed: the kept lines' effects and the values' origins are
+    // found again with the files that "exec" finds now.
+    void OnGameDirectoryChanged();
     // The files that "exec" finds: those of the Quake II directory, the mod's folder first.
     CGameFiles GameFiles() const;
     // The installed maps of the Quake II directory, once the program has read them (off its
@@ -184,11 +198,13 @@ private:
     std::optional<FileDialogResult> AskConfigFile(bool open);
     bool ReloadDefaults();
     void ShowDefaultsError(LoadResult result);
-    OpenResult ReadOverDefaults(const std::string& path);
+    OpenResult ReadOverDefaults(const std::string& path, std::string* problem = nullptr);
+    static std::string CannotReadText(const std::string& path, const std::string& problem);
+    void TellLimit();
     OpenResult OpenFile(const std::string& path);
     void RememberOpened(const std::string& path);
-    // Takes what a reading found besides the values.
-    void TakeReading(ConfigReading reading);
+    // Takes what a reading of `text` found besides the values; no text for the defaults alone.
+    void TakeReading(ConfigReading reading, std::optional<std::string> text);
     void RemoveRecentFile(const std::string& path);
     void TellOpened();
     void WriteRecentFiles(const std::vector<std::string>& files);
@@ -211,6 +227,9 @@ private:
     ConfigLayout m_layout;
     std::vector<TreeProblem> m_treeProblems;
     std::vector<TreeFile> m_treeFiles;
+    std::string m_strLimit;
+    std::optional<std::string> m_layoutText;  // what the layout was read from
+    ConfigReader m_readConfig;
     std::shared_ptr<const CMapIndex> m_pMapIndex;
     std::string m_strCfgFile;
     bool m_bModified = false;

@@ -32,6 +32,8 @@ struct DocumentContent {
     ConfigLayout layout;
     std::vector<TreeProblem> treeProblems;
     std::vector<TreeFile> treeFiles;
+    std::string limit;                      // as CCfgwrightDoc::ReadingLimit
+    std::optional<std::string> layoutText;  // the text the layout was read from
 };
 
 struct HistoryStep {

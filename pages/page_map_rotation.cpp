@@ -8,8 +8,16 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/server_task.h"
 
 #include "pages/latin1.h"
 #include "settings/config_check.h"
@@ -22,6 +30,20 @@
 namespace {
 
 constexpr std::string_view kMapFile = "map_file";
+
+// The most bytes of a map file that the page reads: a list of every map ever made fits many
+// times over.
+constexpr std::size_t kMapFileBudget = 1024 * 1024;
+// How long typing in the map file's field pauses before the file is read.
+constexpr int kMapFilePauseMilliseconds = 300;
+
+// The map file as the worker read it.
+struct MapFileReading {
+    std::filesystem::path file;
+    std::optional<std::string> text;
+    bool missing = false;
+    std::string problem;  // why it can't be read, when it exists
+};
 
 // The map lists live in the mod's mapcfg folder; the mod reads the name with forward slashes
 // on every system.
@@ -73,7 +95,25 @@ QString Sentence(const std::string& problem) {
 }  // namespace
 
 CPage10::CPage10(Platform& platform, const CDirectories& directories, QWidget* parent)
-    : CPage(kMapRotationSettings, kBehaviour, platform, directories, parent) {}
+    : CPage(kMapRotationSettings, kBehaviour, platform, directories, parent),
+      m_pMapListTimer(new QTimer(this)),
+      m_pMapListTask(std::make_unique<CServerTask>(this)) {
+    m_pMapListTimer->setSingleShot(true);
+    m_pMapListTimer->setInterval(kMapFilePauseMilliseconds);
+    connect(m_pMapListTimer, &QTimer::timeout, this, [this] { ShowMapList(); });
+}
+
+CPage10::~CPage10() {
+    // The form goes after the page: the field's last focus-out must not reach the page.
+    if (m_pMapFile != nullptr) {
+        disconnect(m_pMapFile, nullptr, this, nullptr);
+        disconnect(m_pMapFile, nullptr, m_pMapListTimer, nullptr);
+    }
+}
+
+bool CPage10::ReadingMapFile() const {
+    return m_pMapListTimer->isActive() || m_pMapListTask->Busy();
+}
 
 void CPage10::SetupForm(QWidget* form) {
     Ui::PageMapRotation ui;
@@ -100,7 +140,9 @@ void CPage10::SetupForm(QWidget* form) {
     m_pCompleter->setPopup(popup);
     m_pStartingMap->setCompleter(m_pCompleter);
     connect(m_pStartingMap, &QLineEdit::textChanged, this, [this] { MarkStartingMap(); });
-    connect(m_pMapFile, &QLineEdit::textChanged, this, [this] { ShowMapList(); });
+    connect(m_pMapFile, &QLineEdit::textChanged, m_pMapListTimer,
+            static_cast<void (QTimer::*)()>(&QTimer::start));
+    connect(m_pMapFile, &QLineEdit::editingFinished, this, [this] { ShowMapList(); });
 
     m_pMapList = ui.mapList;
     m_pMapList->setAccessibleName(tr("Maps in the map file"));
@@ -115,6 +157,12 @@ void CPage10::OnMapIndexChanged() {
     FillCompleter();
     MarkStartingMap();
     ShowMapList();
+}
+
+void CPage10::OnLoaded() {
+    if (m_pMapList != nullptr) {
+        ShowMapList();
+    }
 }
 
 void CPage10::FillCompleter() {
@@ -151,19 +199,54 @@ void CPage10::MarkStartingMap() {
 }
 
 void CPage10::ShowMapList() {
-    m_pMapList->clear();
+    m_pMapListTimer->stop();
+    // A reading of the name before goes with its task.
+    if (m_pMapListTask->Busy()) {
+        m_pMapListTask = std::make_unique<CServerTask>(this);
+    }
     const CMapIndex* maps = m_pDoc != nullptr ? m_pDoc->MapIndex() : nullptr;
     const std::string list = Bytes(m_pMapFile->text());
     if (maps == nullptr || list.empty()) {
+        m_pMapList->clear();
         m_pMapList->setToolTip(maps == nullptr
                                    ? tr("The maps show once the Quake2 Directory is set and read.")
                                    : QString());
         return;
     }
     const std::filesystem::path file = MapListPath(*maps, list);
-    const std::optional<std::string> text = ReadWholeFile(file);
-    m_pMapList->setToolTip(text ? Native(file)
-                                : tr("The map file %1 doesn't exist.").arg(Native(file)));
+    m_pMapListTask->Run<MapFileReading>(
+        [file](const std::atomic<bool>&) {
+            MapFileReading reading;
+            reading.file = file;
+            std::error_code error;
+            reading.missing = !std::filesystem::exists(file, error);
+            if (!reading.missing) {
+                reading.text = ReadWholeFile(file, kMapFileBudget, &reading.problem);
+            }
+            return reading;
+        },
+        [this](MapFileReading reading) {
+            const QString why =
+                reading.missing
+                    ? tr("The map file %1 doesn't exist.").arg(Native(reading.file))
+                    : tr("The map file %1 can't be read: %2.")
+                          .arg(Native(reading.file), QString::fromStdString(reading.problem));
+            FillMapList(reading.file, reading.text, why);
+        },
+        [this](const std::string& message) {
+            m_pMapList->clear();
+            m_pMapList->setToolTip(QString::fromStdString(message));
+        });
+}
+
+void CPage10::FillMapList(const std::filesystem::path& file, const std::optional<std::string>& text,
+                          const QString& why) {
+    m_pMapList->clear();
+    const CMapIndex* maps = m_pDoc != nullptr ? m_pDoc->MapIndex() : nullptr;
+    if (maps == nullptr) {
+        return;  // the index went meanwhile, and its change shows the list again
+    }
+    m_pMapList->setToolTip(text ? Native(file) : why);
     if (!text) {
         return;
     }

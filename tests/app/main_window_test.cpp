@@ -575,6 +575,36 @@ TEST_F(MainWindowTest, EachValueTellsWhereTheConfigSetItAndTheScriptWindowListsI
     EXPECT_FALSE(timelimit->toolTip().contains("set in"));
 }
 
+// A file that "exec" found outside the game's folders may be any file of the system: Files It
+// Runs marks it and shows none of its text.
+TEST_F(MainWindowTest, AFileRunFromOutsideTheQuakeIIDirectoryIsMarkedAndItsTextNotShown) {
+    ConfigureGame();
+    WriteFile(m_root / "secret.cfg", "set rcon_password hidden\n");
+    const fs::path config = m_game / "skarrow" / "server.cfg";
+    WriteFile(config, "exec ../../secret.cfg\n");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CCfgwrightDoc& doc = *m_app->Document();
+    // The reader marks such a file; here the mark is made on what it found.
+    doc.SetConfigReader([](const fs::path& file, SettingsTable& table, ConfigReading* reading,
+                           const CGameFiles& files, std::string* problem) {
+        const int read = ReadConfigFile(file, table, reading, files, problem);
+        for (TreeFile& found : reading->files) {
+            found.outside = found.name.starts_with("../");
+        }
+        return read;
+    });
+    ASSERT_TRUE(doc.OpenDocumentFile(config.string()));
+    ASSERT_EQ(doc.TreeFiles().size(), 1u);
+    frame->Action(ID_VIEW_SCRIPT)->trigger();
+    CScriptWindow* window = frame->ScriptWindow();
+    window->Tabs()->setCurrentWidget(window->Files());
+    const QString heading =
+        QString::fromStdString(doc.TreeFiles()[0].where) + " (exec ../../secret.cfg)";
+    EXPECT_EQ(window->Files()->toPlainText(), heading + "\n" + QString(heading.size(), '-') +
+                                                  "\n(outside the Quake II directory)\n\n");
+}
+
 // What differs from the defaults is marked on its label and counted on its tab, at once, and
 // can be put back from a control's or a tab's context menu.
 TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
@@ -1191,8 +1221,8 @@ TEST_F(MainWindowTest, StartUpProblemsAreToldPlainly) {
     ConfigureGame();
     // A command-line file that is not there: the program starts with the defaults.
     const std::string missing = (m_root / "missing.cfg").string();
-    m_platform.script.ExpectMessage("Couldn't open the file\n" + missing, Mb::Ok | Mb::IconStop,
-                                    Id::Ok);
+    m_platform.script.ExpectMessage("Couldn't open the file\n" + missing + "\n\nIt doesn't exist.",
+                                    Mb::Ok | Mb::IconStop, Id::Ok);
     CMainFrame* frame = Start({QString::fromStdString(missing)});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(m_app->Document()->GetTitle(), "Untitled");

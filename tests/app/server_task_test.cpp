@@ -20,7 +20,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "app/server_console_window.h"
@@ -52,6 +56,41 @@ TEST(ServerTaskTest, TheResultComesBackOnTheWindowsThread) {
     EXPECT_EQ(result, 42);
     EXPECT_EQ(doneOn, QThread::currentThread());
     EXPECT_NE(workedOn, QThread::currentThread());
+}
+
+// Whatever the work throws ends its task with a message, on the window's thread; nothing
+// escapes the thread to end the program.
+TEST(ServerTaskTest, WhatTheWorkThrowsComesBackAsAFailureWithAMessage) {
+    const struct {
+        std::function<int()> work;
+        const char* message;
+    } cases[] = {
+        {[]() -> int { throw std::bad_alloc(); }, "Cfgwright ran out of memory for this work."},
+        {[]() -> int { throw std::runtime_error("the disk went away"); },
+         "This work stopped on an error: the disk went away."},
+        {[]() -> int { throw 7; }, "This work stopped on an unknown error."},
+    };
+    for (const auto& c : cases) {
+        CServerTask task(nullptr);
+        bool done = false;
+        std::string failure;
+        QThread* failedOn = nullptr;
+        ASSERT_TRUE(task.Run<int>([work = c.work](const std::atomic<bool>&) { return work(); },
+                                  [&done](int) { done = true; },
+                                  [&](const std::string& message) {
+                                      failure = message;
+                                      failedOn = QThread::currentThread();
+                                  }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !task.Busy(); }, 5000)) << c.message;
+        EXPECT_FALSE(done);
+        EXPECT_EQ(failure, c.message);
+        EXPECT_EQ(failedOn, QThread::currentThread());
+    }
+    // Without a failure callback the task just ends, free for the next.
+    CServerTask task(nullptr);
+    ASSERT_TRUE(
+        task.Run<int>([](const std::atomic<bool>&) -> int { throw std::bad_alloc(); }, [](int) {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !task.Busy(); }, 5000));
 }
 
 TEST(ServerTaskTest, AWindowThatGoesNeverWaitsForItsWork) {

@@ -344,6 +344,27 @@ TEST_F(ServerPasswordsTest, ARememberedPasswordIsKeptInTheSecretStore) {
     EXPECT_EQ(ReadServerPassword({"example.org", 27999}).outcome, SecretOutcome::kNotFound);
     EXPECT_EQ(frame->Passwords().Known({"example.org", 27999}), "s3cret word");
     EXPECT_EQ(ProfileText().find("s3cret"), std::string::npos);
+
+    // The password is kept by address: while another listed server uses the address, moving
+    // one of them elsewhere forgets nothing.
+    {
+        ModalScript script({Fill("echo", "example.org:27999", "", "s3cret word", true)});
+        window->AddServer();
+    }
+    ASSERT_EQ(ReadServerPassword({"example.org", 27999}).outcome, SecretOutcome::kOk);
+    Select(window, "delta");
+    {
+        ModalScript script({Fill("delta", "example.net:27999", "", "other", false)});
+        window->EditServer();
+    }
+    EXPECT_EQ(ReadServerPassword({"example.org", 27999}).password, "s3cret word")
+        << "echo still uses it";
+    // The last server of the address takes it along.
+    Select(window, "echo");
+    m_platform.script.ExpectMessage("Remove the server \"echo\" from the list?",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    window->RemoveServer();
+    EXPECT_EQ(ReadServerPassword({"example.org", 27999}).outcome, SecretOutcome::kNotFound);
 }
 
 TEST_F(ServerPasswordsTest, WithoutASecretStoreThePasswordStaysInMemory) {

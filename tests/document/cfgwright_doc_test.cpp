@@ -433,14 +433,101 @@ TEST_F(DocTest, AnOpenWithoutUsableDefaultsKeepsEverythingAsItWas) {
         << "the file is not at fault";
 }
 
-TEST_F(DocTest, AFailedOpenKeepsThePreviousFile) {
+TEST_F(DocTest, AFailedOpenKeepsThePreviousFileAndSaysWhy) {
     SaveAs("server.cfg");
-    m_platform.AnswerFileDialog(m_dir / "gone.cfg");
-    m_platform.ExpectMessage("Couldnt open file! Duh?", Mb::Ok, Id::Ok);
-    m_doc.OnFileOpen();
-    EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
-    EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
+    fs::create_directories(m_dir / "folder.cfg");
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"gone.cfg", "it doesn't exist"},
+        {"folder.cfg", "it is a folder"},
+#ifndef _WIN32
+        {"/dev/zero", "it is no regular file (a pipe or a device, say)"},
+#endif
+    };
+    for (const auto& c : cases) {
+        const std::string path = fs::path(c.name).is_absolute() ? c.name : Cfg(c.name);
+        m_platform.AnswerFileDialog(fs::path(path));
+        m_platform.ExpectMessage(
+            "Couldnt open file! Duh?\n\n" + path + " can't be read: " + c.why + ".", Mb::Ok,
+            Id::Ok);
+        m_doc.OnFileOpen();
+        std::string sentence = c.why;
+        sentence[0] = 'I';
+        m_platform.ExpectMessage("Couldn't open the file\n" + path + "\n\n" + sentence + ".",
+                                 Mb::Ok | Mb::IconStop, Id::Ok);
+        EXPECT_FALSE(m_doc.OpenDocumentFile(path));
+        EXPECT_EQ(m_doc.CfgFile(), Cfg("server.cfg"));
+        EXPECT_EQ(m_doc.GetTitle(), "server.cfg");
+    }
     EXPECT_FALSE(m_platform.profile.contains("Settings/LastEdited"));
+}
+
+// A config that the reader stopped following early opens with that said, and a save over it,
+// which would lose the rest of the file, asks first.
+TEST_F(DocTest, AConfigReadOnlyInPartOpensWithAWarningAndASaveOverItAsks) {
+    const std::string limit =
+        "Cfgwright stopped following this config after 1,000,000 commands: values after that "
+        "point are not shown";
+    m_doc.SetConfigReader([&limit](const fs::path& file, SettingsTable& table,
+                                   ConfigReading* reading, const CGameFiles& files,
+                                   std::string* problem) {
+        const int read = ReadConfigFile(file, table, reading, files, problem);
+        reading->limit = limit;
+        return read;
+    });
+    WriteFile(m_dir / "huge.cfg", "set timelimit 30\nalias a \"b;b\"\n");
+    const std::string warning = limit + "\n\nA save writes only what Cfgwright read of the file.";
+    m_platform.AnswerFileDialog(m_dir / "huge.cfg");
+    m_platform.ExpectMessage(warning, Mb::Ok | Mb::IconExclamation, Id::Ok);
+    m_doc.OnFileOpen();
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30) << "what was read shows";
+    EXPECT_EQ(m_doc.ReadingLimit(), limit);
+    m_platform.ExpectMessage(warning, Mb::Ok | Mb::IconExclamation, Id::Ok);
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("huge.cfg")));
+
+    const std::string before = ReadFile(m_dir / "huge.cfg");
+    const std::string question = limit +
+                                 "\n\nA save writes only what Cfgwright read of huge.cfg: the "
+                                 "rest of the file is lost. Save anyway?";
+    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::No);
+    EXPECT_FALSE(m_doc.WriteConfigFile());
+    EXPECT_EQ(ReadFile(m_dir / "huge.cfg"), before);
+    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::Yes);
+    EXPECT_TRUE(m_doc.WriteConfigFile());
+    EXPECT_NE(ReadFile(m_dir / "huge.cfg"), before);
+    EXPECT_TRUE(m_doc.ReadingLimit().empty()) << "the saved file is read anew, to its end";
+    EXPECT_TRUE(m_platform.AllAnswered());
+}
+
+// What "exec" finds depends on the Quake II directory: after it changes, the values' origins
+// and the files the config runs follow the new one, and the values stay as they are.
+TEST_F(DocTest, TheLayoutFollowsTheQuakeIIDirectoryWhenItChanges) {
+    WriteFile(m_dir / "server.cfg", "set hostname \"Mine\"\nexec common.cfg\n");
+    const fs::path other = m_dir / "other" / "skarrow";
+    fs::create_directories(other);
+    WriteFile(other / "common.cfg", "set timelimit 10\n");
+    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("server.cfg")));
+    EXPECT_TRUE(m_doc.TreeFiles().empty());
+    m_doc.SetSettingInt("fraglimit", 7);
+
+    m_directories.SetGameDirectory((m_dir / "other").string());
+    m_doc.OnGameDirectoryChanged();
+    ASSERT_EQ(m_doc.TreeFiles().size(), 1u);
+    EXPECT_EQ(m_doc.TreeFiles()[0].where, "skarrow/common.cfg");
+    EXPECT_EQ(m_doc.OriginText("hostname"), "set in server.cfg, line 1");
+    EXPECT_EQ(m_doc.GetSettingInt("fraglimit"), 7) << "the values stay";
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 20) << "the values stay";
+
+    m_platform.ExpectMessage("Scrap current settings and revert\nto defaults?",
+                             Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    m_doc.OnResetDefaults();
+    m_directories.SetGameDirectory((m_dir / "quake2").string());
+    m_doc.OnGameDirectoryChanged();
+    EXPECT_TRUE(m_doc.KeptLines().empty()) << "what Reset to Defaults dropped stays dropped";
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_doc.KeptLines(), (std::vector<std::string>{"exec common.cfg"}));
 }
 
 TEST_F(DocTest, ResetToDefaultsKeepsTheNameAndAskedFirst) {
@@ -496,8 +583,8 @@ TEST_F(DocTest, RecentFilesKeepFourNewestFirstAndOpenThroughTheSaveQuestion) {
     EXPECT_FALSE(m_doc.IsModified());
 
     fs::remove(Cfg("d.cfg"));
-    m_platform.ExpectMessage("Couldn't open the file\n" + Cfg("d.cfg"), Mb::Ok | Mb::IconStop,
-                             Id::Ok);
+    m_platform.ExpectMessage("Couldn't open the file\n" + Cfg("d.cfg") + "\n\nIt doesn't exist.",
+                             Mb::Ok | Mb::IconStop, Id::Ok);
     EXPECT_FALSE(m_doc.OpenRecentFile(2));
     EXPECT_EQ(m_doc.RecentFiles(),
               (std::vector<std::string>{Cfg("e.cfg"), Cfg("c.cfg"), Cfg("b.cfg")}));

@@ -7,7 +7,12 @@
 #include <QAction>
 #include <QCompleter>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <memory>
 #include <sstream>
@@ -269,6 +274,11 @@ protected:
                   "# the rotation\nbase1 extra words\n\n// none\nnosuch\n");
     }
 
+    // The map file is read on a thread of its own.
+    void WaitForMapList() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_page.ReadingMapFile(); }, 20000));
+    }
+
     void ReadMaps() {
         m_doc.SetMapIndex(std::make_shared<const CMapIndex>(
             BuildMapIndex(m_directories.GameDirectory, kModFolder)));
@@ -327,6 +337,7 @@ TEST_F(MapRotationMapsTest, TheStartingMapOffersTheInstalledMapsAndMarksOneTheSe
 TEST_F(MapRotationMapsTest, TheMapFileShowsItsMapsEachMarkedWhenTheServerWontFindIt) {
     Open();
     ReadMaps();
+    WaitForMapList();
     const auto* list = m_page.findChild<QTreeWidget*>("mapList");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -342,6 +353,45 @@ TEST_F(MapRotationMapsTest, TheMapFileShowsItsMapsEachMarkedWhenTheServerWontFin
     EXPECT_TRUE(missing->toolTip(1).contains(Folder("baseq2")));
 
     Type(Edit("map_file"), "mapcfg/none.txt");
+    EXPECT_TRUE(m_page.ReadingMapFile()) << "the file is read once typing pauses";
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    WaitForMapList();
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_TRUE(list->toolTip().contains("doesn't exist")) << list->toolTip().toStdString();
+}
+
+// A map file that would never end, or end the program, is refused with its reason, and the page
+// stays responsive: reading /dev/zero or a FIFO without a writer never returns.
+TEST_F(MapRotationMapsTest, AMapFileThatIsNoRegularFileOrTooLargeIsRefusedWithItsReason) {
+    const std::filesystem::path mapcfg =
+        std::filesystem::path(m_directories.GameDirectory) / "skarrow" / "mapcfg";
+    std::filesystem::create_directories(mapcfg / "folder.txt");
+    WriteFile(mapcfg / "huge.txt", std::string(1024 * 1024 + 1, 'a'));
+    Open();
+    ReadMaps();
+    const struct {
+        std::string name;
+        const char* reason;
+    } cases[] = {
+        {"mapcfg/folder.txt", "it is a folder"},
+        {"mapcfg/huge.txt", "it is larger than 1048576 bytes"},
+#ifndef _WIN32
+        {"/dev/zero", "it is no regular file"},
+        {"mapcfg/fifo.txt", "it is no regular file"},
+#endif
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((mapcfg / "fifo.txt").c_str(), 0600), 0);
+#endif
+    const auto* list = m_page.findChild<QTreeWidget*>("mapList");
+    for (const auto& c : cases) {
+        QLineEdit* field = Edit("map_file");
+        field->setText(QString::fromStdString(c.name));
+        emit field->editingFinished();  // the focus leaves: read at once
+        WaitForMapList();
+        EXPECT_EQ(list->topLevelItemCount(), 0) << c.name;
+        EXPECT_TRUE(list->toolTip().startsWith("The map file "));
+        EXPECT_TRUE(list->toolTip().contains(QString(" can't be read: ") + c.reason))
+            << c.name << ": " << list->toolTip().toStdString();
+    }
 }
