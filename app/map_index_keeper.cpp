@@ -11,7 +11,7 @@ CMapIndexKeeper::CMapIndexKeeper(CCfgwrightDoc& doc, const CDirectories& directo
     : QObject(parent),
       m_doc(doc),
       m_directories(directories),
-      m_pTask(std::make_unique<CServerTask>(this)) {}
+      m_pTask(std::make_unique<CBackgroundTask>(this)) {}
 
 void CMapIndexKeeper::Refresh(bool retry) {
     const std::string directory = m_directories.GameDirectory;
@@ -22,7 +22,7 @@ void CMapIndexKeeper::Refresh(bool retry) {
             return;
         }
         // The old reading is cancelled and its result goes with its task.
-        m_pTask = std::make_unique<CServerTask>(this);
+        m_pTask = std::make_unique<CBackgroundTask>(this);
         m_bAgain = false;
     }
     if (directory.empty()) {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/server_task.h"
+#include "platform/background_task.h"
 #include "store/map_index.h"
 
 class CCfgwrightDoc;
@@ -46,7 +46,7 @@ private:
 
     CCfgwrightDoc& m_doc;
     const CDirectories& m_directories;
-    std::unique_ptr<CServerTask> m_pTask;
+    std::unique_ptr<CBackgroundTask> m_pTask;
     std::shared_ptr<const CMapIndex> m_pIndex;
     std::string m_strIndexed;  // the Quake II directory of the index
     std::string m_strReading;  // the Quake II directory that the task reads

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/cfgwright_view.h"
-#include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/background_task.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ CServerCompareWindow::CServerCompareWindow(const CServerConnection& connection,
     : QWidget(parent, Qt::Window),
       m_connection(connection),
       m_view(view),
-      m_pTask(new CServerTask(this)),
+      m_pTask(new CBackgroundTask(this)),
       m_pState(new QLabel(this)),
       m_pList(new QTreeWidget(this)),
       m_pCompare(new QPushButton(tr("Compare &Again"), this)),

@@ -16,7 +16,7 @@
 #include "settings/server_compare.h"
 
 class CCfgwrightView;
-class CServerTask;
+class CBackgroundTask;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -46,7 +46,7 @@ private:
 
     const CServerConnection& m_connection;
     CCfgwrightView& m_view;
-    CServerTask* m_pTask = nullptr;
+    CBackgroundTask* m_pTask = nullptr;
     QLabel* m_pState = nullptr;
     QTreeWidget* m_pList = nullptr;
     QPushButton* m_pCompare = nullptr;

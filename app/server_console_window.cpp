@@ -11,14 +11,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/background_task.h"
 
 CServerConsoleWindow::CServerConsoleWindow(const CServerConnection& connection, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_connection(connection),
-      m_pTask(new CServerTask(this)),
+      m_pTask(new CBackgroundTask(this)),
       m_pOutput(new QPlainTextEdit(this)),
       m_pCommand(new QLineEdit(this)),
       m_pSend(new QPushButton(tr("&Send"), this)),

@@ -10,7 +10,7 @@
 
 #include "app/server_connection.h"
 
-class CServerTask;
+class CBackgroundTask;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,7 +38,7 @@ private:
     void Append(const QString& text);
 
     const CServerConnection& m_connection;
-    CServerTask* m_pTask = nullptr;
+    CBackgroundTask* m_pTask = nullptr;
     QPlainTextEdit* m_pOutput = nullptr;
     QLineEdit* m_pCommand = nullptr;
     QPushButton* m_pSend = nullptr;

@@ -13,9 +13,9 @@
 
 #include <utility>
 
-#include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/background_task.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr std::pair<const char*, const char*> kShown[] = {
 CServerStatusWindow::CServerStatusWindow(const CServerConnection& connection, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_connection(connection),
-      m_pTask(new CServerTask(this)),
+      m_pTask(new CBackgroundTask(this)),
       m_pTimer(new QTimer(this)),
       m_pState(new QLabel(this)),
       m_pInformation(new QLabel(this)),

@@ -8,7 +8,7 @@
 
 #include "app/server_connection.h"
 
-class CServerTask;
+class CBackgroundTask;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -32,7 +32,7 @@ protected:
 
 private:
     const CServerConnection& m_connection;
-    CServerTask* m_pTask = nullptr;
+    CBackgroundTask* m_pTask = nullptr;
     QTimer* m_pTimer = nullptr;
     QLabel* m_pState = nullptr;
     QLabel* m_pInformation = nullptr;

@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "app/cfgwright_view.h"
-#include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/background_task.h"
 
 CServersCompareWindow::CServersCompareWindow(CCfgwrightView& view, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -104,7 +104,7 @@ void CServersCompareWindow::Compare(std::vector<CComparedServer> servers) {
         headers.append(QString::fromStdString(compared.name));
         Server server;
         server.server = std::move(compared);
-        server.task = new CServerTask(this);
+        server.task = new CBackgroundTask(this);
         m_servers.push_back(std::move(server));
     }
     m_pList->clear();

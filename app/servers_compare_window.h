@@ -20,7 +20,7 @@
 #include "store/settings_table.h"
 
 class CCfgwrightView;
-class CServerTask;
+class CBackgroundTask;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -56,7 +56,7 @@ private:
     enum class Phase { kAsking, kAnswered, kNoAnswer };
     struct Server {
         CComparedServer server;
-        CServerTask* task = nullptr;
+        CBackgroundTask* task = nullptr;
         Phase state = Phase::kAsking;
         std::string error;
         std::map<std::string, ServerDifference> differences;  // by variable

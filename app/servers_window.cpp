@@ -18,9 +18,9 @@
 
 #include "app/server_edit_dialog.h"
 #include "app/server_passwords.h"
-#include "app/server_task.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
+#include "platform/background_task.h"
 #include "platform/secret_store.h"
 #include "platform/server_list_profile.h"
 
@@ -204,9 +204,9 @@ void CServersWindow::Refresh() {
             continue;
         }
         const std::string key = KeyOf(server);
-        CServerTask*& task = m_tasks[key];
+        CBackgroundTask*& task = m_tasks[key];
         if (task == nullptr) {
-            task = new CServerTask(this);
+            task = new CBackgroundTask(this);
         }
         using Result = std::pair<ServerAnswer, ServerStatus>;
         auto show = [this, key](Result result) {

@@ -17,7 +17,7 @@
 #include "net/server_list.h"
 
 class CServerPasswords;
-class CServerTask;
+class CBackgroundTask;
 class Platform;
 class QComboBox;
 class QPushButton;
@@ -78,8 +78,8 @@ private:
     CServerPasswords& m_passwords;
     CompareRequest m_compare;
     std::vector<ListedServer> m_servers;
-    std::map<std::string, CServerTask*> m_tasks;  // by KeyOf
-    std::map<std::string, Live> m_live;           // by KeyOf
+    std::map<std::string, CBackgroundTask*> m_tasks;  // by KeyOf
+    std::map<std::string, Live> m_live;               // by KeyOf
     QComboBox* m_pGroup = nullptr;
     QTreeWidget* m_pList = nullptr;
     QPushButton* m_pEdit = nullptr;

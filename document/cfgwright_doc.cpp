@@ -184,10 +184,7 @@ CCfgwrightDoc::OpenResult CCfgwrightDoc::ReadOverDefaults(const std::string& pat
     }
     SettingsTable defaults = table;
     ConfigReading reading;
-    const int read =
-        m_readConfig ? m_readConfig(PathFromUtf8(path), table, &reading, GameFiles(), problem)
-                     : ReadConfigFile(PathFromUtf8(path), table, &reading, GameFiles(), problem);
-    if (read != 0) {
+    if (ReadConfigFile(PathFromUtf8(path), table, &reading, GameFiles(), problem) != 0) {
         return OpenResult::kCannotRead;
     }
     m_defaults = std::move(defaults);
@@ -228,9 +225,8 @@ std::string CCfgwrightDoc::CannotReadText(const std::string& path, const std::st
 
 void CCfgwrightDoc::TellLimit() {
     if (!m_strLimit.empty()) {
-        m_platform.ShowMessage(
-            m_strLimit + "\n\nA save writes only what Cfgwright read of the file.",
-            Mb::Ok | Mb::IconExclamation);
+        m_platform.ShowMessage(m_strLimit + "\n\nA save keeps every line of the file.",
+                               Mb::Ok | Mb::IconExclamation);
     }
 }
 
@@ -479,13 +475,6 @@ bool CCfgwrightDoc::WriteConfigFile() {
         m_platform.ShowMessage(GetTitle() +
                                    " was changed by another program since Cfgwright read it."
                                    "\n\nOverwrite it with the settings shown here?",
-                               Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
-        return false;
-    }
-    // A config whose reading stopped early holds lines that the save would not write.
-    if (!m_strLimit.empty() && m_diskPath == m_strCfgFile &&
-        m_platform.ShowMessage(m_strLimit + "\n\nA save writes only what Cfgwright read of " +
-                                   GetTitle() + ": the rest of the file is lost. Save anyway?",
                                Mb::YesNo | Mb::IconExclamation) != Id::Yes) {
         return false;
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,12 +53,6 @@ public:
                   std::filesystem::path defaultsFile);
     CCfgwrightDoc(const CCfgwrightDoc&) = delete;
     CCfgwrightDoc& operator=(const CCfgwrightDoc&) = delete;
-
-    // What reads a config file for Open: ReadConfigFile, unless a test puts in one that stops
-    // early.
-    using ConfigReader = std::function<int(const std::filesystem::path&, SettingsTable&,
-                                           ConfigReading*, const CGameFiles&, std::string*)>;
-    void SetConfigReader(ConfigReader reader) { m_readConfig = std::move(reader); }
 
     // Rebuilds the table from the defaults file; on failure the table stays as it was.
     LoadResult LoadDefaults();
@@ -125,7 +118,7 @@ public:
     const std::vector<TreeFile>& TreeFiles() const { return m_treeFiles; }
     // Why the reading stopped following the opened config early ("Cfgwright stopped following
     // this config after 1,000,000 commands: ..."); empty when it followed it to its end. Open
-    // tells it, and a save over the file asks first.
+    // tells it; a save still keeps every line of the file.
     const std::string& ReadingLimit() const { return m_strLimit; }
     // The Quake II directory changed: the kept lines' effects and the values' origins are
     // found again with the files that "exec" finds now.
@@ -229,7 +222,6 @@ private:
     std::vector<TreeFile> m_treeFiles;
     std::string m_strLimit;
     std::optional<std::string> m_layoutText;  // what the layout was read from
-    ConfigReader m_readConfig;
     std::shared_ptr<const CMapIndex> m_pMapIndex;
     std::string m_strCfgFile;
     bool m_bModified = false;

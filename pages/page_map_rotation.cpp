@@ -17,7 +17,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/server_task.h"
+#include "platform/background_task.h"
 
 #include "pages/latin1.h"
 #include "settings/config_check.h"
@@ -31,9 +31,6 @@ namespace {
 
 constexpr std::string_view kMapFile = "map_file";
 
-// The most bytes of a map file that the page reads: a list of every map ever made fits many
-// times over.
-constexpr std::size_t kMapFileBudget = 1024 * 1024;
 // How long typing in the map file's field pauses before the file is read.
 constexpr int kMapFilePauseMilliseconds = 300;
 
@@ -97,7 +94,7 @@ QString Sentence(const std::string& problem) {
 CPage10::CPage10(Platform& platform, const CDirectories& directories, QWidget* parent)
     : CPage(kMapRotationSettings, kBehaviour, platform, directories, parent),
       m_pMapListTimer(new QTimer(this)),
-      m_pMapListTask(std::make_unique<CServerTask>(this)) {
+      m_pMapListTask(std::make_unique<CBackgroundTask>(this)) {
     m_pMapListTimer->setSingleShot(true);
     m_pMapListTimer->setInterval(kMapFilePauseMilliseconds);
     connect(m_pMapListTimer, &QTimer::timeout, this, [this] { ShowMapList(); });
@@ -202,7 +199,7 @@ void CPage10::ShowMapList() {
     m_pMapListTimer->stop();
     // A reading of the name before goes with its task.
     if (m_pMapListTask->Busy()) {
-        m_pMapListTask = std::make_unique<CServerTask>(this);
+        m_pMapListTask = std::make_unique<CBackgroundTask>(this);
     }
     const CMapIndex* maps = m_pDoc != nullptr ? m_pDoc->MapIndex() : nullptr;
     const std::string list = Bytes(m_pMapFile->text());
@@ -221,7 +218,7 @@ void CPage10::ShowMapList() {
             std::error_code error;
             reading.missing = !std::filesystem::exists(file, error);
             if (!reading.missing) {
-                reading.text = ReadWholeFile(file, kMapFileBudget, &reading.problem);
+                reading.text = ReadWholeFile(file, kMaxMapListBytes, &reading.problem);
             }
             return reading;
         },

@@ -16,7 +16,7 @@
 
 #include "pages/page.h"
 
-class CServerTask;
+class CBackgroundTask;
 class QAction;
 class QCompleter;
 class QLineEdit;
@@ -65,5 +65,5 @@ private:
     QStandardItemModel* m_pOffers = nullptr;
     QTreeWidget* m_pMapList = nullptr;
     QTimer* m_pMapListTimer = nullptr;  // typing in the map file's field pauses
-    std::unique_ptr<CServerTask> m_pMapListTask;
+    std::unique_ptr<CBackgroundTask> m_pMapListTask;
 };

@@ -585,17 +585,9 @@ TEST_F(MainWindowTest, AFileRunFromOutsideTheQuakeIIDirectoryIsMarkedAndItsTextN
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
     CCfgwrightDoc& doc = *m_app->Document();
-    // The reader marks such a file; here the mark is made on what it found.
-    doc.SetConfigReader([](const fs::path& file, SettingsTable& table, ConfigReading* reading,
-                           const CGameFiles& files, std::string* problem) {
-        const int read = ReadConfigFile(file, table, reading, files, problem);
-        for (TreeFile& found : reading->files) {
-            found.outside = found.name.starts_with("../");
-        }
-        return read;
-    });
     ASSERT_TRUE(doc.OpenDocumentFile(config.string()));
     ASSERT_EQ(doc.TreeFiles().size(), 1u);
+    EXPECT_TRUE(doc.TreeFiles()[0].outside);
     frame->Action(ID_VIEW_SCRIPT)->trigger();
     CScriptWindow* window = frame->ScriptWindow();
     window->Tabs()->setCurrentWidget(window->Files());

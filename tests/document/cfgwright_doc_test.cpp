@@ -464,40 +464,47 @@ TEST_F(DocTest, AFailedOpenKeepsThePreviousFileAndSaysWhy) {
     EXPECT_FALSE(m_platform.profile.contains("Settings/LastEdited"));
 }
 
-// A config that the reader stopped following early opens with that said, and a save over it,
-// which would lose the rest of the file, asks first.
-TEST_F(DocTest, AConfigReadOnlyInPartOpensWithAWarningAndASaveOverItAsks) {
-    const std::string limit =
-        "Cfgwright stopped following this config after 1,000,000 commands: values after that "
-        "point are not shown";
-    m_doc.SetConfigReader([&limit](const fs::path& file, SettingsTable& table,
-                                   ConfigReading* reading, const CGameFiles& files,
-                                   std::string* problem) {
-        const int read = ReadConfigFile(file, table, reading, files, problem);
-        reading->limit = limit;
-        return read;
-    });
-    WriteFile(m_dir / "huge.cfg", "set timelimit 30\nalias a \"b;b\"\n");
-    const std::string warning = limit + "\n\nA save writes only what Cfgwright read of the file.";
+// A config that the reader stopped following early opens with that said, and a save keeps
+// every line of it: the lines after the stop are the config's own.
+TEST_F(DocTest, AConfigFollowedOnlyInPartOpensWithAWarningAndASaveKeepsItsLines) {
+    // An alias that calls another 500 times, which runs 500 commands, called on 100 lines:
+    // 25 million commands, more than the reader follows.
+    std::string text = "alias a \"y";
+    for (int i = 1; i < 500; ++i) {
+        text += ";y";
+    }
+    text += "\"\nalias b \"a";
+    for (int i = 1; i < 500; ++i) {
+        text += ";a";
+    }
+    text += "\"\n";
+    for (int i = 0; i < 100; ++i) {
+        text += "b\n";
+    }
+    text += "set timelimit 30\n";
+    WriteFile(m_dir / "huge.cfg", text);
     m_platform.AnswerFileDialog(m_dir / "huge.cfg");
-    m_platform.ExpectMessage(warning, Mb::Ok | Mb::IconExclamation, Id::Ok);
+    const std::string limit =
+        "Cfgwright stopped following this config after keeping 100,000 of its commands: values "
+        "that files and aliases set after that point are not shown";
+    m_platform.ExpectMessage(limit + "\n\nA save keeps every line of the file.",
+                             Mb::Ok | Mb::IconExclamation, Id::Ok);
     m_doc.OnFileOpen();
-    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30) << "what was read shows";
+    EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30) << "the config's own later line is read";
     EXPECT_EQ(m_doc.ReadingLimit(), limit);
-    m_platform.ExpectMessage(warning, Mb::Ok | Mb::IconExclamation, Id::Ok);
-    ASSERT_TRUE(m_doc.OpenDocumentFile(Cfg("huge.cfg")));
+    ASSERT_TRUE(m_platform.AllAnswered());
 
-    const std::string before = ReadFile(m_dir / "huge.cfg");
-    const std::string question = limit +
-                                 "\n\nA save writes only what Cfgwright read of huge.cfg: the "
-                                 "rest of the file is lost. Save anyway?";
-    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::No);
-    EXPECT_FALSE(m_doc.WriteConfigFile());
-    EXPECT_EQ(ReadFile(m_dir / "huge.cfg"), before);
-    m_platform.ExpectMessage(question, Mb::YesNo | Mb::IconExclamation, Id::Yes);
-    EXPECT_TRUE(m_doc.WriteConfigFile());
-    EXPECT_NE(ReadFile(m_dir / "huge.cfg"), before);
-    EXPECT_TRUE(m_doc.ReadingLimit().empty()) << "the saved file is read anew, to its end";
+    m_doc.SetSettingInt("fraglimit", 7);
+    ASSERT_TRUE(m_doc.WriteConfigFile());
+    const std::string saved = ReadFile(m_dir / "huge.cfg");
+    EXPECT_NE(saved.find("alias b"), std::string::npos);
+    std::size_t calls = 0;
+    for (std::size_t at = saved.find("\nb\n"); at != std::string::npos;
+         at = saved.find("\nb\n", at + 2)) {
+        ++calls;
+    }
+    EXPECT_EQ(calls, 100u) << "each call of the alias stays, once";
+    EXPECT_NE(saved.find("set fraglimit 7"), std::string::npos);
     EXPECT_TRUE(m_platform.AllAnswered());
 }
 

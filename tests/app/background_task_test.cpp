@@ -28,15 +28,15 @@
 #include <thread>
 
 #include "app/server_console_window.h"
-#include "app/server_task.h"
+#include "platform/background_task.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-TEST(ServerTaskTest, TheResultComesBackOnTheWindowsThread) {
-    CServerTask task(nullptr);
+TEST(BackgroundTaskTest, TheResultComesBackOnTheWindowsThread) {
+    CBackgroundTask task(nullptr);
     QThread* workedOn = nullptr;
     QThread* doneOn = nullptr;
     int result = 0;
@@ -60,7 +60,7 @@ TEST(ServerTaskTest, TheResultComesBackOnTheWindowsThread) {
 
 // Whatever the work throws ends its task with a message, on the window's thread; nothing
 // escapes the thread to end the program.
-TEST(ServerTaskTest, WhatTheWorkThrowsComesBackAsAFailureWithAMessage) {
+TEST(BackgroundTaskTest, WhatTheWorkThrowsComesBackAsAFailureWithAMessage) {
     const struct {
         std::function<int()> work;
         const char* message;
@@ -71,7 +71,7 @@ TEST(ServerTaskTest, WhatTheWorkThrowsComesBackAsAFailureWithAMessage) {
         {[]() -> int { throw 7; }, "This work stopped on an unknown error."},
     };
     for (const auto& c : cases) {
-        CServerTask task(nullptr);
+        CBackgroundTask task(nullptr);
         bool done = false;
         std::string failure;
         QThread* failedOn = nullptr;
@@ -87,18 +87,18 @@ TEST(ServerTaskTest, WhatTheWorkThrowsComesBackAsAFailureWithAMessage) {
         EXPECT_EQ(failedOn, QThread::currentThread());
     }
     // Without a failure callback the task just ends, free for the next.
-    CServerTask task(nullptr);
+    CBackgroundTask task(nullptr);
     ASSERT_TRUE(
         task.Run<int>([](const std::atomic<bool>&) -> int { throw std::bad_alloc(); }, [](int) {}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !task.Busy(); }, 5000));
 }
 
-TEST(ServerTaskTest, AWindowThatGoesNeverWaitsForItsWork) {
+TEST(BackgroundTaskTest, AWindowThatGoesNeverWaitsForItsWork) {
     // Work that ignores the cancel for a second, as a look-up in the system's resolver does.
     auto finished = std::make_shared<std::atomic<bool>>(false);
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     bool done = false;
-    auto task = std::make_unique<CServerTask>(nullptr);
+    auto task = std::make_unique<CBackgroundTask>(nullptr);
     ASSERT_TRUE(task->Run<int>(
         [finished, cancelled](const std::atomic<bool>& cancel) {
             std::this_thread::sleep_for(1s);
@@ -117,7 +117,7 @@ TEST(ServerTaskTest, AWindowThatGoesNeverWaitsForItsWork) {
 }
 
 #ifndef _WIN32
-TEST(ServerTaskTest, ClosingTheConsoleCancelsACommandToASilentServer) {
+TEST(BackgroundTaskTest, ClosingTheConsoleCancelsACommandToASilentServer) {
     // A port on 127.0.0.1 that takes the command and never answers.
     const int silent = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Blocking server work (a status query, a console command, a push) run on a thread of its own,
-// whose result comes back on the window's thread. One task runs at a time. Cancel ends its waits
-// within a twentieth of a second; neither Cancel nor the window's close ever waits for the work:
-// a task cancelled by its window's end finishes alone, and its result is dropped. Whatever the
-// work throws, and a thread that can't be started, comes back as a failure with a message for
-// people: nothing escapes the thread.
+// Blocking work (a server's status query, a console command, a push; reading the installed maps
+// or a map file) run on a thread of its own, whose result comes back on the window's thread. One
+// task runs at a time. Cancel ends its waits within a twentieth of a second; neither Cancel nor
+// the window's close ever waits for the work: a task cancelled by its window's end finishes
+// alone, and its result is dropped. Whatever the work throws, and a thread that can't be started,
+// comes back as a failure with a message for people: nothing escapes the thread.
 #pragma once
 
 #include <QMetaObject>
@@ -20,10 +20,10 @@
 #include <system_error>
 #include <thread>
 
-class CServerTask : public QObject {
+class CBackgroundTask : public QObject {
 public:
-    explicit CServerTask(QObject* parent) : QObject(parent) {}
-    ~CServerTask() override {
+    explicit CBackgroundTask(QObject* parent) : QObject(parent) {}
+    ~CBackgroundTask() override {
         if (m_pRunning != nullptr) {
             m_pRunning->cancel = true;
             // The work may be about to post its result: from here on it posts nothing.
@@ -31,8 +31,8 @@ public:
             m_pRunning->receiver = nullptr;
         }
     }
-    CServerTask(const CServerTask&) = delete;
-    CServerTask& operator=(const CServerTask&) = delete;
+    CBackgroundTask(const CBackgroundTask&) = delete;
+    CBackgroundTask& operator=(const CBackgroundTask&) = delete;
 
     // From Run until its result has come back.
     bool Busy() const { return m_pRunning != nullptr; }
@@ -93,7 +93,7 @@ private:
     struct Running {
         std::atomic<bool> cancel = false;
         std::mutex mutex;
-        CServerTask* receiver = nullptr;  // null once the task is gone
+        CBackgroundTask* receiver = nullptr;  // null once the task is gone
     };
 
     // Runs `then` on the task's thread once the task is free again; nothing when the task is
@@ -103,7 +103,7 @@ private:
         if (running.receiver == nullptr) {
             return;
         }
-        CServerTask* const task = running.receiver;
+        CBackgroundTask* const task = running.receiver;
         QMetaObject::invokeMethod(
             task,
             [task, then = std::move(then)] {
