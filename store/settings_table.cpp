@@ -89,15 +89,20 @@ std::string FormatFloat(float number) {
     return std::string(buffer, result.ptr);
 }
 
-SettingsTable::SettingsTable(std::vector<SettingEntry> entries) : m_entries(std::move(entries)) {}
+SettingsTable::SettingsTable(std::vector<SettingEntry> entries) : m_entries(std::move(entries)) {
+    auto index = std::make_shared<NameIndex>();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        index->emplace(m_entries[i].name, i);  // the first of a name stays
+    }
+    m_pIndex = std::move(index);
+}
 
 int SettingsTable::FindSetting(std::string_view name) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].name == name) {
-            return static_cast<int>(i);
-        }
+    if (m_pIndex == nullptr) {
+        return -1;
     }
-    return -1;
+    const auto found = m_pIndex->find(name);
+    return found == m_pIndex->end() ? -1 : static_cast<int>(found->second);
 }
 
 int SettingsTable::GetSettingString(std::string_view name, std::string& out,

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The table never holds more entries than this; a defaults file with more is refused.
@@ -68,13 +71,26 @@ public:
     // The entry's trailer = text; its value stays. 1 stored, 0 absent.
     int SetSettingTrailer(std::string_view name, std::string_view text);
 
-    friend bool operator==(const SettingsTable&, const SettingsTable&) = default;
+    friend bool operator==(const SettingsTable& a, const SettingsTable& b) {
+        return a.m_entries == b.m_entries;
+    }
 
 private:
     // The `part` of the first entry named `name` = text. 1 stored, 0 absent.
     int Assign(std::string_view name, std::string SettingEntry::*part, std::string_view text);
 
+    // The position of each name's first entry. Names never change once the table is made, so
+    // every copy of a table shares one index: a reading looks names up for each command.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
     std::vector<SettingEntry> m_entries;
+    std::shared_ptr<const NameIndex> m_pIndex;
 };
 
 // Text helpers shared by the accessors, the readers and the pages.
