@@ -317,8 +317,8 @@ std::string SharedDataZip(const std::vector<std::string>& names, const std::stri
     const std::string body = "PK\x03\x04" + common("x") + Number(0, 2) + "x" + data;
     std::string directory;
     for (const std::string& name : names) {
-        directory += "PK\x01\x02" + Number(20, 2) + common(name) + Number(0, 8) + Number(0, 4) +
-                     Number(0, 4) + name;
+        directory += "PK\x01\x02" + Number(20, 2) + common(name) + Number(0, 4) + Number(0, 4) +
+                     Number(0, 4) + Number(0, 4) + name;
     }
     const auto count = static_cast<std::uint32_t>(names.size());
     return body + directory + "PK\x05\x06" + Number(0, 4) + Number(count, 2) + Number(count, 2) +
