@@ -191,9 +191,9 @@ struct ConfigReading : ConfigLayout {
     // The files that "exec" ran, each once, in the order they first ran.
     std::vector<TreeFile> files;
     std::vector<TreeProblem> problems;
-    // Why the reading stopped following the config before its end, for people: "Cfgwright
-    // stopped following this config after 1,000,000 commands: values after that point are not
-    // shown". Empty when it followed all of it.
+    // Why the reading stopped following the config's files and aliases before its end, for
+    // people: "Cfgwright stopped following this config after 1,000,000 commands: values that
+    // files and aliases set after that point are not shown". Empty when it followed all of it.
     std::string limit;
 };
 
