@@ -1018,8 +1018,9 @@ void KeepOverridden(ConfigReading& reading,
             continue;
         }
         // "setmaster" sets two entries.
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& command) {
-            return command.first.order == own.order;
+        const std::size_t order = own.order;
+        const auto same = std::find_if(kept.begin(), kept.end(), [order](const auto& command) {
+            return command.first.order == order;
         });
         if (same != kept.end()) {
             same->second.push_back(name);
