@@ -3,7 +3,6 @@
 // download would reach it: each run must end by itself, within the time and the memory its case
 // states, with an answer and no control byte of the file's own on the terminal.
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "store/map_index.h"
 #include "support/bounded_run.h"
 #include "support/pak_file.h"
+#include "support/shared_data_zip.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"
 #include "support/zip_file.h"
@@ -37,61 +36,6 @@ std::filesystem::path Installation(const TempDir& dir) {
     std::filesystem::create_directories(game / "baseq2" / "maps");
     std::filesystem::create_directories(game / "skarrow");
     return game;
-}
-
-// A zip archive of `count` entries in its central directory, each named maps/mN.bsp and each
-// pointing at the one deflated entry at the archive's start: a map header whose entity text
-// lies at the end of `inflated` bytes of zeros.
-std::string OverlappingDeflate(std::size_t inflated, int count) {
-    using zip_file::Number;
-    std::string header = "IBSP";
-    test_map::Put(header, 38);
-    test_map::Put(header, static_cast<std::int32_t>(inflated - 64));
-    test_map::Put(header, 64);
-    header.resize(kBspHeaderBytes, '\0');
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    std::string data;
-    std::string chunk(1 << 20, '\0');
-    std::string out(1 << 20, '\0');
-    auto feed = [&](const std::string& bytes, int flush) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        stream.avail_in = static_cast<uInt>(bytes.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(out.data());
-            stream.avail_out = static_cast<uInt>(out.size());
-            deflate(&stream, flush);
-            data.append(out.data(), out.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    };
-    feed(header, Z_NO_FLUSH);
-    std::size_t left = inflated - header.size() - 64;
-    while (left > 0) {
-        chunk.resize(std::min(left, std::size_t{1} << 20), '\0');
-        left -= chunk.size();
-        feed(chunk, Z_NO_FLUSH);
-    }
-    const std::string entities = "{\n\"classname\" \"worldspawn\"\n}\n" + std::string(34, ' ');
-    feed(entities.substr(0, 64), Z_FINISH);
-    deflateEnd(&stream);
-
-    const std::string name = "maps/m0.bsp";
-    auto common = [&](const std::string& entry) {
-        return Number(20, 2) + Number(0, 2) + Number(8, 2) + Number(0, 2) + Number(0x21, 2) +
-               Number(0, 4) + Number(static_cast<std::uint32_t>(data.size()), 4) +
-               Number(static_cast<std::uint32_t>(inflated), 4) +
-               Number(static_cast<std::uint32_t>(entry.size()), 2);
-    };
-    std::string body = "PK\x03\x04" + common(name) + Number(0, 2) + name + data;
-    std::string directory;
-    for (int i = 0; i < count; ++i) {
-        const std::string entry = "maps/m" + std::to_string(i) + ".bsp";
-        directory += "PK\x01\x02" + Number(20, 2) + common(entry) + Number(0, 2) + Number(0, 2) +
-                     Number(0, 2) + Number(0, 2) + Number(0, 4) + Number(0, 4) + entry;
-    }
-    return body + directory + "PK\x05\x06" + Number(0, 2) + Number(0, 2) + Number(count, 2) +
-           Number(count, 2) + Number(static_cast<std::uint32_t>(directory.size()), 4) +
-           Number(static_cast<std::uint32_t>(body.size()), 4) + Number(0, 2);
 }
 
 struct HostileCase {
@@ -166,7 +110,12 @@ const HostileCase kCases[] = {
     {"16 entries of one archive that share one deflated 256 MiB map",
      [](const TempDir& dir) {
          const std::filesystem::path game = Installation(dir);
-         WriteFile(game / "baseq2" / "overlap.pk3", OverlappingDeflate(256U << 20, 16));
+         std::vector<std::string> names;
+         for (int i = 0; i < 16; ++i) {
+             names.push_back("maps/m" + std::to_string(i) + ".bsp");
+         }
+         WriteFile(game / "baseq2" / "overlap.pk3",
+                   SharedDataZip(names, FarEntitiesDeflated(256U << 20), 256U << 20, true));
          return std::vector<std::string>{"maps", "--game-dir", game.string()};
      },
      10, 64, "overlap.pk3"},
