@@ -48,24 +48,25 @@ inline std::string FarEntitiesDeflated(std::uint32_t size) {
     deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     std::string out;
     std::string chunk(1 << 20, '\0');
-    auto feed = [&](std::string input, int flush) {
-        stream.next_in = reinterpret_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(input.size());
+    // One buffer each way: a test that starts a program after this holds little memory.
+    std::string buffer(64 * 1024, '\0');
+    auto feed = [&](const std::string& input, std::size_t length, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        stream.avail_in = static_cast<uInt>(length);
         do {
-            std::string buffer(64 * 1024, '\0');
             stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
             stream.avail_out = static_cast<uInt>(buffer.size());
             deflate(&stream, flush);
             out.append(buffer.data(), buffer.size() - stream.avail_out);
         } while (stream.avail_out == 0);
     };
-    feed(header, Z_NO_FLUSH);
+    feed(header, header.size(), Z_NO_FLUSH);
     for (std::size_t left = size - header.size() - entities.size(); left > 0;) {
         const std::size_t length = std::min(left, chunk.size());
-        feed(chunk.substr(0, length), Z_NO_FLUSH);
+        feed(chunk, length, Z_NO_FLUSH);
         left -= length;
     }
-    feed(entities, Z_FINISH);
+    feed(entities, entities.size(), Z_FINISH);
     deflateEnd(&stream);
     return out;
 }
