@@ -225,7 +225,7 @@ std::string CCfgwrightDoc::CannotReadText(const std::string& path, const std::st
 
 void CCfgwrightDoc::TellLimit() {
     if (!m_strLimit.empty()) {
-        m_platform.ShowMessage(m_strLimit + "\n\nA save keeps every line of the file.",
+        m_platform.ShowMessage(m_strLimit + ".\n\nA save keeps every line of the file.",
                                Mb::Ok | Mb::IconExclamation);
     }
 }

@@ -487,7 +487,7 @@ TEST_F(DocTest, AConfigFollowedOnlyInPartOpensWithAWarningAndASaveKeepsItsLines)
     const std::string limit =
         "Cfgwright stopped following this config after keeping 100,000 of its commands: values "
         "that files and aliases set after that point are not shown";
-    m_platform.ExpectMessage(limit + "\n\nA save keeps every line of the file.",
+    m_platform.ExpectMessage(limit + ".\n\nA save keeps every line of the file.",
                              Mb::Ok | Mb::IconExclamation, Id::Ok);
     m_doc.OnFileOpen();
     EXPECT_EQ(m_doc.GetSettingInt("timelimit"), 30) << "the config's own later line is read";
