@@ -496,7 +496,7 @@ TEST_F(DocTest, AConfigFollowedOnlyInPartOpensWithAWarningAndASaveKeepsItsLines)
 
     m_doc.SetSettingInt("fraglimit", 7);
     ASSERT_TRUE(m_doc.WriteConfigFile());
-    const std::string saved = ReadFile(m_dir / "huge.cfg");
+    const std::string saved = ReadTextFile(m_dir / "huge.cfg");
     EXPECT_NE(saved.find("alias b"), std::string::npos);
     std::size_t calls = 0;
     for (std::size_t at = saved.find("\nb\n"); at != std::string::npos;
