@@ -19,9 +19,9 @@
 #include "app/settings_dialog.h"
 #include "app/version_check_dialog.h"
 #include "app/version_fetcher.h"
+#include "game/file_names.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
-#include "store/file_names.h"
 
 // The icons and help texts live in the application library; whoever starts the application
 // gets them. (The resource macro can't stand inside a namespace.)

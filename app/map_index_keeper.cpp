@@ -3,8 +3,8 @@
 
 #include "document/cfgwright_doc.h"
 #include "document/directories.h"
-#include "store/constants.h"
-#include "store/file_names.h"
+#include "game/file_names.h"
+#include "game/server_command.h"
 
 CMapIndexKeeper::CMapIndexKeeper(CCfgwrightDoc& doc, const CDirectories& directories,
                                  QObject* parent)

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "game/map_index.h"
 #include "platform/background_task.h"
-#include "store/map_index.h"
 
 class CCfgwrightDoc;
 struct CDirectories;

@@ -12,9 +12,9 @@
 
 #include "app/cfgwright_view.h"
 #include "document/cfgwright_doc.h"
+#include "game/file_names.h"
+#include "game/map_index.h"
 #include "pages/latin1.h"
-#include "store/file_names.h"
-#include "store/map_index.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "store/console_script.h"
+#include "game/console_script.h"
 
 CScriptHighlighter::CScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 

@@ -16,10 +16,10 @@
 #include "app/script_highlighter.h"
 #include "document/cfgwright_doc.h"
 #include "document/line_diff.h"
+#include "game/file_names.h"
+#include "game/text_lines.h"
 #include "pages/latin1.h"
 #include "store/config_file.h"
-#include "store/file_names.h"
-#include "store/text_lines.h"
 
 namespace {
 

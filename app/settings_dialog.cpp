@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "document/directories.h"
+#include "game/server_command.h"
 #include "platform/profile_keys.h"
 #include "store/constants.h"
-#include "store/server_command.h"
 #include "ui_settings_dialog.h"
 
 ExecutablePath SplitExecutablePath(std::string_view fullPath, char separator) {

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/map_index.h"
+#include "game/server_command.h"
 #include "settings/config_check.h"
 #include "store/config_file.h"
-#include "store/constants.h"
 #include "store/defaults_file.h"
-#include "store/map_index.h"
 #include "support/pak_file.h"
 #include "support/test_map.h"
 #include "support/zip_file.h"

@@ -11,6 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "game/file_names.h"
+#include "game/game_files.h"
+#include "game/map_index.h"
+#include "game/server_command.h"
+#include "game/text_lines.h"
 #include "net/server_console.h"
 #include "net/server_list.h"
 #include "net/server_protocol.h"
@@ -22,10 +27,6 @@
 #include "store/config_file.h"
 #include "store/constants.h"
 #include "store/defaults_file.h"
-#include "store/file_names.h"
-#include "store/game_files.h"
-#include "store/map_index.h"
-#include "store/text_lines.h"
 
 namespace {
 

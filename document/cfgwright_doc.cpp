@@ -8,6 +8,9 @@
 #include <system_error>
 #include <utility>
 
+#include "game/file_names.h"
+#include "game/server_command.h"
+#include "game/text_lines.h"
 #include "platform/profile_keys.h"
 #include "settings/config_check.h"
 #include "settings/setting.h"
@@ -15,9 +18,6 @@
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
-#include "store/file_names.h"
-#include "store/server_command.h"
-#include "store/text_lines.h"
 
 namespace {
 

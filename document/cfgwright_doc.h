@@ -13,9 +13,9 @@
 
 #include "document/directories.h"
 #include "document/edit_history.h"
+#include "game/map_index.h"
 #include "platform/platform.h"
 #include "store/defaults_file.h"
-#include "store/map_index.h"
 #include "store/settings_table.h"
 
 // Update hints: the pages reload from the table, or store their pending edits into it. A

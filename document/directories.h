@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "game/server_command.h"
 #include "platform/platform.h"
 #include "platform/profile_keys.h"
 #include "store/constants.h"
-#include "store/server_command.h"
 
 struct CDirectories {
     // The working directory at start-up.

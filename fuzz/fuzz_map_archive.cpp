@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/game_files.h"
-#include "store/map_index.h"
+#include "game/game_files.h"
+#include "game/map_index.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <limits>
 
-#include "store/console_script.h"
+#include "game/console_script.h"
 
 namespace {
 

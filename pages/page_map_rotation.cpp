@@ -19,12 +19,12 @@
 
 #include "platform/background_task.h"
 
+#include "game/file_names.h"
+#include "game/map_index.h"
+#include "game/text_lines.h"
 #include "pages/latin1.h"
 #include "settings/config_check.h"
 #include "settings/setting_pages.h"
-#include "store/file_names.h"
-#include "store/map_index.h"
-#include "store/text_lines.h"
 #include "ui_page_map_rotation.h"
 
 namespace {

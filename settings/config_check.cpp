@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/file_names.h"
+#include "game/text_lines.h"
 #include "settings/setting.h"
 #include "settings/setting_rules.h"
 #include "store/config_file.h"
-#include "store/file_names.h"
-#include "store/text_lines.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/game_files.h"
-#include "store/map_index.h"
+#include "game/game_files.h"
+#include "game/map_index.h"
 #include "store/settings_table.h"
 
 // The largest map list file the check reads: a list of every map ever made is far smaller.

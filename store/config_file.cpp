@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "constants.h"
-#include "text_lines.h"
+#include "game/text_lines.h"
 
 namespace {
 

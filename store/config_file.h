@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console_script.h"
-#include "game_files.h"
+#include "game/console_script.h"
+#include "game/game_files.h"
 #include "settings_table.h"
 
 #ifdef _WIN32

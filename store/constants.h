@@ -2,9 +2,6 @@
 // Fixed values of the program that an administrator may want to find in one place.
 #pragma once
 
-// The mod's folder below the Quake II directory, which the game runs with "+set game".
-inline constexpr const char* kModFolder = "skarrow";
-
 // The master server that the General page puts back when its field is left empty.
 inline constexpr const char* kDefaultMasterServer = "master.q2servers.com";
 

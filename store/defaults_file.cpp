@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "file_names.h"
-#include "text_lines.h"
+#include "game/file_names.h"
+#include "game/text_lines.h"
 
 const char* const kDataDirectoryFromProgram = CFGWRIGHT_DATA_DIR_FROM_PROGRAM;
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "text_lines.h"
+#include "game/text_lines.h"
 
 namespace {
 

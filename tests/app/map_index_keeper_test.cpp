@@ -13,7 +13,7 @@
 
 #include "document/cfgwright_doc.h"
 #include "document/directories.h"
-#include "store/file_names.h"
+#include "game/file_names.h"
 #include "support/map_installation.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/settings_dialog.h"
+#include "game/server_command.h"
 #include "platform/qt_platform.h"
 #include "store/constants.h"
-#include "store/server_command.h"
 #include "support/accessibility.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"

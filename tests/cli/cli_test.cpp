@@ -12,8 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/file_names.h"
 #include "net/server_console.h"
-#include "store/file_names.h"
 #include "support/fake_udp_server.h"
 #include "support/map_installation.h"
 #include "support/temp_dir.h"

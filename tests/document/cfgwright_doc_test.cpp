@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/file_names.h"
+#include "game/server_command.h"
 #include "store/constants.h"
-#include "store/file_names.h"
-#include "store/server_command.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "support/test_map.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/game_server.h"
+#include "game/server_command.h"
 #include "store/config_file.h"
-#include "store/constants.h"
 #include "support/shipped_defaults.h"
 
 namespace {

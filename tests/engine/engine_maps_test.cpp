@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/game_server.h"
+#include "game/map_index.h"
+#include "game/server_command.h"
 #include "net/server_console.h"
-#include "store/constants.h"
-#include "store/map_index.h"
 #include "support/map_installation.h"
 #include "support/pak_file.h"
 

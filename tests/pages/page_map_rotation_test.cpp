@@ -17,9 +17,9 @@
 #include <memory>
 #include <sstream>
 
+#include "game/map_index.h"
+#include "game/server_command.h"
 #include "page_fixture.h"
-#include "store/constants.h"
-#include "store/map_index.h"
 #include "support/map_installation.h"
 
 namespace {

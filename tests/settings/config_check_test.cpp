@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #endif
 
+#include "game/file_names.h"
+#include "game/server_command.h"
 #include "store/config_file.h"
-#include "store/constants.h"
-#include "store/file_names.h"
 #include "support/pak_file.h"
 #include "support/shipped_defaults.h"
 #include "support/temp_dir.h"

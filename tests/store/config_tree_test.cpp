@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/file_names.h"
+#include "game/game_files.h"
+#include "game/server_command.h"
 #include "store/config_file.h"
-#include "store/constants.h"
-#include "store/file_names.h"
-#include "store/game_files.h"
 #include "support/pak_file.h"
 #include "support/shipped_defaults.h"
 #include "support/temp_dir.h"

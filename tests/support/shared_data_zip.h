@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/map_index.h"
+#include "game/map_index.h"
 #include "support/test_map.h"
 #include "support/zip_file.h"
 

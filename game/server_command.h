@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The mod's folder below the Quake II directory, which the game runs with "+set game".
+inline constexpr const char* kModFolder = "skarrow";
+
 struct ServerLaunch {
     std::string gameDirectory;   // the Quake II directory, without a trailing separator
     std::string executableName;  // the game executable's file name, "quake2.exe" say

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "store/server_command.h"
+#include "game/server_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_command.h"
 
-#include "constants.h"
-
 ServerCommand BuildServerCommand(const ServerLaunch& launch) {
     ServerCommand command;
     command.program = launch.gameDirectory + launch.separator + launch.executableName;

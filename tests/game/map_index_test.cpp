@@ -2,7 +2,7 @@
 // The index of the installed maps: the order the game searches folders and archives, the copy
 // a name loads and those it hides, the game's case rules, findings for damaged files, the
 // entities' titles and kinds, staleness, and the map list file.
-#include "store/map_index.h"
+#include "game/map_index.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "store/constants.h"
-#include "store/file_names.h"
-#include "store/game_archive.h"
-#include "store/game_files.h"
+#include "game/file_names.h"
+#include "game/game_archive.h"
+#include "game/game_files.h"
+#include "game/server_command.h"
 #include "support/map_installation.h"
 #include "support/pak_file.h"
 #include "support/shared_data_zip.h"
