@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "game/file_names.h"
+#include "game/ip_filter.h"
 #include "game/text_lines.h"
 #include "settings/setting.h"
 #include "settings/setting_rules.h"
@@ -264,6 +266,27 @@ void CheckMapList(std::string_view list, const CMapIndex& maps, AddFinding& add,
     }
 }
 
+// A command of the game library ("sv addip MASK"): before the first map the server has no game
+// to run it, told once a file; a filter mask that the game reads otherwise than it looks.
+template <typename AddFinding>
+void CheckGameCommand(const ConfigCommand& command, bool mapRun, std::set<std::string>& told,
+                      AddFinding& add) {
+    std::size_t at = 0;
+    const std::string_view what = NextWord(command.value, at);
+    if (!mapRun && told.insert(command.file).second) {
+        add("sv " + std::string(what) +
+            " runs before the first map, when the server has no game loaded (\"No game "
+            "loaded.\"): it does nothing there; run it after the \"map\" line (the server runs "
+            "the lines after \"map\" once the first player has entered)");
+    }
+    if (EqualsIgnoringCase(what, "addip") || EqualsIgnoringCase(what, "removeip")) {
+        const std::string_view mask = NextWord(command.value, at);
+        if (std::string problem = CheckFilterMask(mask); !mask.empty() && !problem.empty()) {
+            add("the mask " + std::string(mask) + ": " + problem);
+        }
+    }
+}
+
 // For each command, whether a later one sets its variable into the table: one pass from the
 // end.
 std::vector<bool> SetLater(const std::vector<ConfigCommand>& commands) {
@@ -295,6 +318,8 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                  " bytes (8 KB) and drops it whole (today's ports take 32 to 64 KB)"});
     }
     const std::vector<bool> setLater = SetLater(reading.commands);
+    bool mapRun = false;
+    std::set<std::string> svBeforeMap;  // the files whose "sv" command before a map was told
     std::unordered_map<std::string_view, const ConfigCommand*> setAt;
     std::size_t problem = 0;
     auto addProblems = [&](std::size_t upTo) {
@@ -327,6 +352,12 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
         if (command.refusal != CommandRefusal::kNone) {
             add(RefusalProblem(command, defaults, setLater[at]));
             continue;
+        }
+        if (command.kind == ConfigCommandKind::kMap && command.known && !command.value.empty()) {
+            mapRun = true;
+        }
+        if (EqualsIgnoringCase(command.name, "sv")) {
+            CheckGameCommand(command, mapRun, svBeforeMap, add);
         }
         if (maps != nullptr && command.known && command.kind == ConfigCommandKind::kMap) {
             if (std::optional<std::string> problem =

@@ -47,6 +47,9 @@ struct ConfigFinding {
 //   sets after the config's own line (the later value wins on the server). The findings of the
 //   commands in those files name the file. Where the reading ran out of its budget, a finding
 //   "script" says so;
+// - a command of the game library ("sv addip", the ban list's) that runs before the first map,
+//   where it does nothing (once a file), and a filter mask that the game reads otherwise than
+//   it looks;
 // - with the installed maps of `maps`: a "map" line (the starting map) whose map the server
 //   doesn't find or can't load, a map list file (map_file, in the mod's folder unless a full
 //   path) that doesn't exist or can't be read (no regular file, over kMaxMapListBytes), and each

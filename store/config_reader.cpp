@@ -354,6 +354,11 @@ private:
         record.name = words[0].text;
         if (record.refusal == CommandRefusal::kNone) {
             const std::string& word = words[0].text;
+            if (EqualsIgnoringCase(word, "sv")) {
+                for (std::size_t i = 1; i < words.size(); ++i) {
+                    record.value += (i > 1 ? " " : "") + words[i].text;
+                }
+            }
             if (EqualsIgnoringCase(word, "set")) {
                 return Set(command, record);
             }

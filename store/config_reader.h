@@ -29,8 +29,10 @@ enum class ConfigCommandKind {
 struct ConfigCommand {
     std::size_t line = 0;  // counted from 1
     ConfigCommandKind kind = ConfigCommandKind::kOther;
-    std::string name;   // the variable it sets; MASTER, MAP; else the command's first word
-    std::string value;  // as the table holds it
+    std::string name;  // the variable it sets; MASTER, MAP; else the command's first word
+    // As the table holds it; for a command of the game library ("sv addip 10.0.0.5"), the
+    // words after "sv", joined by blanks.
+    std::string value;
     CommandRefusal refusal = CommandRefusal::kNone;
     bool known = false;       // read into the table
     bool inComment = false;   // it follows a ';' inside the comment before it

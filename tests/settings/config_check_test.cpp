@@ -167,6 +167,35 @@ TEST(ConfigCheckTest, AFileOutsideTheQuakeIIDirectoryIsNamed) {
                    "follows it but doesn't show its text"}}));
 }
 
+// The ban list run before the first map does nothing; a mask the game reads otherwise is named.
+TEST(ConfigCheckTest, TheBanListBeforeTheFirstMapAndMasksThatReadOtherwise) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / kModFolder);
+    WriteFile(dir / kModFolder / "listip.cfg",
+              "set filterban 1\nsv addip 192.168\nsv addip 10.0.0.300\nsv addip 10.0.0.7\n");
+    const CGameFiles files(dir.Path(), kModFolder);
+    const std::string before =
+        "sv removeip x\n"
+        "exec listip.cfg\n";
+    const std::string after = "map q2dm1\nexec listip.cfg\n";
+    const std::string ran =
+        " runs before the first map, when the server has no game loaded (\"No game loaded.\"): "
+        "it does nothing there; run it after the \"map\" line (the server runs the lines after "
+        "\"map\" once the first player has entered)";
+    const ConfigFinding mask300{3, "sv",
+                                "the mask 10.0.0.300: the field 300 is over 255: the game reads it "
+                                "as 44",
+                                "listip.cfg"};
+    EXPECT_EQ(CheckConfigText(before, ShippedDefaults(), files),
+              (std::vector<ConfigFinding>{
+                  {1, "sv", "sv removeip" + ran},
+                  {1, "sv", "the mask x: the game refuses it: \"Bad filter address: x\""},
+                  {2, "sv", "sv addip" + ran, "listip.cfg"},
+                  mask300}));
+    EXPECT_EQ(CheckConfigText(after, ShippedDefaults(), files),
+              (std::vector<ConfigFinding>{mask300}));
+}
+
 // With the installed maps: the starting map, the map list file and each map it names.
 class ConfigCheckMapsTest : public testing::Test {
 protected:
