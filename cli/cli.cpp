@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/file_commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "game/file_names.h"
@@ -120,66 +121,6 @@ constexpr std::string_view kUsage =
     "with their control characters as escapes (\\x1b, \\t, \\r; a byte 0x80 to 0x9f outside\n"
     "a UTF-8 character as \\x9b).\n";
 
-// Each config over the defaults alone; every finding on a line of its own, FILE:LINE: NAME:
-// message, each part shown by Visible: a finding may quote a map's or a config's own text.
-int CheckConfigs(const Options& options, const SettingsTable& defaults, const CGameFiles& files,
-                 const CMapIndex* maps, std::ostream& out, std::ostream& err) {
-    bool found = false;
-    for (const std::filesystem::path& config : options.configs) {
-        const std::optional<std::string> text = ReadWholeFile(config);
-        if (!text) {
-            err << "cfgwright-cli: cannot read config file " << Visible(PathToUtf8(config)) << "\n";
-            return kExitUsage;
-        }
-        const std::string file = Visible(PathToUtf8(config));
-        for (ConfigFinding finding : CheckConfigText(*text, defaults, files, maps)) {
-            finding.file = Visible(finding.file);
-            finding.name = Visible(finding.name);
-            finding.message = Visible(finding.message);
-            out << FormatFinding(file, finding) << '\n';
-            found = true;
-        }
-    }
-    if (!out) {
-        return kExitUsage;
-    }
-    return found ? kExitFileError : kExitOk;
-}
-
-// The table, the kept lines, and the files that exec ran or didn't find.
-int ShowTable(const SettingsTable& table, const ConfigReading& reading, std::ostream& out) {
-    for (const SettingEntry& entry : table.Entries()) {
-        out << entry.name;
-        if (!entry.IsSection()) {
-            out << '\t' << Visible(entry.value);
-        }
-        out << '\n';
-    }
-    if (!reading.keptLines.empty()) {
-        out << "[Other commands]\n";
-        for (const std::string& line : reading.keptLines) {
-            out << Visible(line) << '\n';
-        }
-    }
-    std::vector<std::string> notFound;
-    for (const TreeProblem& problem : reading.problems) {
-        if (problem.kind == TreeProblemKind::kNotFound &&
-            std::find(notFound.begin(), notFound.end(), problem.name) == notFound.end()) {
-            notFound.push_back(problem.name);
-        }
-    }
-    if (!reading.files.empty() || !notFound.empty()) {
-        out << "[Files it runs]\n";
-        for (const TreeFile& file : reading.files) {
-            out << Visible(file.name) << '\t' << Visible(file.where) << '\n';
-        }
-        for (const std::string& name : notFound) {
-            out << Visible(name) << "\t(not found)\n";
-        }
-    }
-    return out ? kExitOk : kExitFileError;
-}
-
 }  // namespace
 
 void PrintServerStatus(const ServerStatus& status, std::ostream& out) {
@@ -219,42 +160,6 @@ void PrintServerDifferences(const std::vector<ServerDifference>& differences, st
 }
 
 namespace {
-
-// Whether `directory` holds baseq2 or the mod's folder `mod`; an error on `err` when not.
-bool IsGameDirectory(const std::filesystem::path& directory, std::string_view mod,
-                     std::ostream& err) {
-    std::error_code error;
-    if (std::filesystem::is_directory(directory / PathFromUtf8(kBaseGameFolder), error) ||
-        std::filesystem::is_directory(directory / PathFromUtf8(mod), error)) {
-        return true;
-    }
-    err << "cfgwright-cli: " << PathToUtf8(directory)
-        << " is no Quake II directory: it holds neither " << kBaseGameFolder << " nor " << mod
-        << "\n";
-    return false;
-}
-
-int MapsCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
-                std::ostream& err) {
-    const std::filesystem::path directory =
-        options.gameDirectory ? *options.gameDirectory : environment.startupDirectory;
-    if (!IsGameDirectory(directory, options.mod, err)) {
-        return kExitUsage;
-    }
-    const CMapIndex index = BuildMapIndex(directory, options.mod);
-    for (const InstalledMap& map : index.Maps()) {
-        out << Visible(map.name) << '\t' << MapKindName(map.kind) << '\t' << Visible(map.title)
-            << '\t' << Visible(map.source.where) << '\n';
-    }
-    for (const MapIndexFinding& finding : index.Findings()) {
-        err << "cfgwright-cli: " << Visible(finding.where) << ": " << Visible(finding.message)
-            << '\n';
-    }
-    if (!out) {
-        return kExitUsage;
-    }
-    return index.Findings().empty() ? kExitOk : kExitFileError;
-}
 
 // A server that a command goes to: its label in the output when there are several (its name in
 // the list, else its address as given) and its address.
@@ -701,75 +606,22 @@ int RunCommand(const std::vector<std::string>& arguments, const CliEnvironment& 
         return MapsCommand(options, environment, out, err);
     }
 
-    // check, diff-server and push tell their findings by status 1.
-    const bool serverCommand = options.command == "diff-server" || options.command == "push";
-    const int fileError = options.command == "check" || serverCommand ? kExitUsage : kExitFileError;
-    CGameFiles files;
-    std::optional<CMapIndex> maps;
-    if (options.gameDirectory) {
-        const std::filesystem::path& directory = *options.gameDirectory;
-        if (!IsGameDirectory(directory, kModFolder, err)) {
-            return fileError;
-        }
-        files = CGameFiles(directory, kModFolder);
-        if (options.command == "check") {
-            maps = BuildMapIndex(directory, kModFolder);
-        }
-    }
-    const std::filesystem::path defaultsFile =
-        options.defaults
-            ? *options.defaults
-            : FindDefaultsFile(environment.startupDirectory, environment.executableDirectory);
-    SettingsTable table;
-    const LoadResult loaded = LoadDefaults(defaultsFile, table);
-    if (loaded != LoadResult::kOk) {
-        err << "cfgwright-cli: " << DefaultsErrorText(loaded, defaultsFile) << " ("
-            << PathToUtf8(defaultsFile) << ")\n";
-        return fileError;
-    }
     if (options.command == "check") {
-        return CheckConfigs(options, table, files, maps ? &*maps : nullptr, out, err);
+        return CheckCommand(options, environment, out, err);
     }
-    if (serverCommand) {
-        if (ReadConfigFile(options.configs.front(), table, nullptr, files) != 0) {
-            err << "cfgwright-cli: cannot read config file " << PathToUtf8(options.configs.front())
-                << "\n";
-            return kExitUsage;
-        }
-        return options.command == "push" ? PushCommand(options, environment, table, out, err)
-                                         : DiffServerCommand(options, environment, table, out, err);
-    }
-    ConfigReading reading;
-    for (const std::filesystem::path& config : options.configs) {
-        if (ReadConfigFile(config, table, &reading, files) != 0) {
-            err << "cfgwright-cli: cannot read config file " << PathToUtf8(config) << "\n";
-            return kExitFileError;
-        }
-    }
-    for (const auto& [name, value] : options.sets) {
-        // The value goes into the file as typed, so it must be one the game reads as one value.
-        if (const std::optional<std::string> problem = UnreadableValueProblem(value)) {
-            err << "cfgwright-cli: --set " << name << ": " << *problem << "\n";
-            return kExitUsage;
-        }
-        if (table.SetSettingRaw(name, value) == 0) {
-            err << "cfgwright-cli: the defaults hold no variable named \"" << name << "\"\n";
-            return kExitUsage;
-        }
-    }
-
     if (options.command == "show") {
-        return ShowTable(table, reading, out);
+        return ShowCommand(options, environment, out, err);
     }
-
-    const std::string content = FormatConfigFile(table, reading, options.header, LocalTimeNow());
-    const WriteResult written = WriteFileAtomically(*options.output, content);
-    if (written != WriteResult::kOk) {
-        err << "cfgwright-cli: cannot write " << PathToUtf8(*options.output) << ": "
-            << WriteResultText(written) << "\n";
-        return kExitFileError;
+    if (options.command == "write") {
+        return WriteCommand(options, environment, err);
     }
-    return kExitOk;
+    // diff-server and push tell differences by status 1, and a config they can't read by 2.
+    const std::optional<SettingsTable> table = ReadConfigs(options, environment, nullptr, err);
+    if (!table) {
+        return kExitUsage;
+    }
+    return options.command == "push" ? PushCommand(options, environment, *table, out, err)
+                                     : DiffServerCommand(options, environment, *table, out, err);
 }
 
 }  // namespace
