@@ -16,17 +16,37 @@ const std::string& OptionValue(const std::vector<std::string>& arguments, std::s
     return arguments[++i];
 }
 
-// status, rcon, diff-server and push: their options, then the servers (some addresses, or
-// --group before them) and what the command needs after them. rcon's several addresses end at
-// "--", which one address needs not.
+// Takes the option at `i`, and moves on to its value, when it is one that every command shares:
+// --defaults FILE or --game-dir DIR; whether it was. A command that has no use for one takes it
+// all the same, before its name as after it.
+bool TakeSharedOption(const std::vector<std::string>& arguments, std::size_t& i, Options& options) {
+    const std::string& flag = arguments[i];
+    if (flag != "--defaults" && flag != "--game-dir") {
+        return false;
+    }
+    std::optional<std::filesystem::path>& target =
+        flag == "--defaults" ? options.defaults : options.gameDirectory;
+    if (target) {
+        throw UsageError(flag + " given twice");
+    }
+    target = PathFromUtf8(OptionValue(arguments, i));
+    return true;
+}
+
+// status, rcon, diff-server and push: their options and the shared ones, then the servers (some
+// addresses, or --group before them) and what the command needs after them. rcon's several
+// addresses end at "--", which one address needs not.
 void ParseServerCommand(const std::vector<std::string>& arguments, std::size_t i,
                         Options& options) {
     const std::string& command = options.command;
     std::vector<std::string> operands;
     std::optional<std::size_t> separator;  // rcon: the operands before "--"
     for (; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
         const bool optionsEnded = !operands.empty() || separator;
+        if (!optionsEnded && TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
+        const std::string& argument = arguments[i];
         if (argument == "--password-file" && command != "status" && !optionsEnded) {
             if (options.passwordFile) {
                 throw UsageError("--password-file given twice");
@@ -79,6 +99,9 @@ void ParseServersCommand(const std::vector<std::string>& arguments, std::size_t 
     }
     std::vector<std::string> operands;
     for (; i < arguments.size(); ++i) {
+        if (TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
         const std::string& argument = arguments[i];
         if (argument == "--group" && options.action != "remove") {
             const std::string& group = OptionValue(arguments, i);
@@ -116,21 +139,9 @@ void ParseServersCommand(const std::vector<std::string>& arguments, std::size_t 
 Options ParseArguments(const std::vector<std::string>& arguments) {
     Options options;
     std::size_t i = 0;
-    auto value = [&](const std::string& flag) -> const std::string& {
-        if (i + 1 >= arguments.size()) {
-            throw UsageError(flag + " needs a value");
-        }
-        return arguments[++i];
-    };
-    // The options of every command that reads configs, before the command, in any order.
-    while (i < arguments.size() && (arguments[i] == "--defaults" || arguments[i] == "--game-dir")) {
-        const std::string& flag = arguments[i];
-        std::optional<std::filesystem::path>& target =
-            flag == "--defaults" ? options.defaults : options.gameDirectory;
-        if (target) {
-            throw UsageError(flag + " given twice");
-        }
-        target = PathFromUtf8(value(flag));
+    // The shared options before the command, in any order; each command takes them among its own
+    // options too.
+    while (i < arguments.size() && TakeSharedOption(arguments, i, options)) {
         ++i;
     }
     if (i >= arguments.size()) {
@@ -139,6 +150,9 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
     options.command = arguments[i++];
     if (options.command == "show" || options.command == "check") {
         for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
             if (arguments[i].starts_with("--")) {
                 throw UsageError("unknown option for " + options.command + ": " + arguments[i]);
             }
@@ -149,11 +163,14 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         }
     } else if (options.command == "write") {
         for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
             const std::string& argument = arguments[i];
             if (argument == "--from") {
-                options.configs.push_back(PathFromUtf8(value(argument)));
+                options.configs.push_back(PathFromUtf8(OptionValue(arguments, i)));
             } else if (argument == "--set") {
-                const std::string& assignment = value(argument);
+                const std::string& assignment = OptionValue(arguments, i);
                 const std::size_t equals = assignment.find('=');
                 if (equals == std::string::npos || equals == 0) {
                     throw UsageError("--set takes NAME=VALUE, not \"" + assignment + "\"");
@@ -161,7 +178,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
                 options.sets.emplace_back(assignment.substr(0, equals),
                                           assignment.substr(equals + 1));
             } else if (argument == "--header") {
-                options.header = value(argument);
+                options.header = OptionValue(arguments, i);
             } else if (argument.starts_with("--") || options.output) {
                 throw UsageError("unexpected argument for write: " + argument);
             } else {
@@ -178,14 +195,12 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         ParseServersCommand(arguments, i, options);
     } else if (options.command == "maps") {
         for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
             const std::string& argument = arguments[i];
-            if (argument == "--game-dir") {
-                if (options.gameDirectory) {
-                    throw UsageError("--game-dir given twice");
-                }
-                options.gameDirectory = PathFromUtf8(value(argument));
-            } else if (argument == "--mod") {
-                options.mod = value(argument);
+            if (argument == "--mod") {
+                options.mod = OptionValue(arguments, i);
                 // The game takes a bare folder name.
                 if (options.mod.empty() || options.mod == "." ||
                     options.mod.find_first_of("/\\") != std::string::npos ||
