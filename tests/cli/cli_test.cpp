@@ -151,7 +151,7 @@ TEST_F(CliTest, ErrorsExitWithTheirStatusAndWriteNothing) {
         {{"--game-dir", m_dir.Path().string(), "--game-dir", m_dir.Path().string(), "write", out},
          2,
          "--game-dir given twice"},
-        {{"write", out, "--game-dir", m_dir.Path().string()}, 2, "unexpected argument"},
+        {{"write", out, "--game-dir", m_dir.Path().string()}, 1, "no Quake II directory"},
         {{"--game-dir", m_dir.Path().string(), "write", out}, 1, "no Quake II directory"},
         {{"maps"}, 2, "no Quake II directory: it holds neither baseq2 nor skarrow"},
         {{"maps", "--mod", "../other"}, 2, "--mod takes the name of a folder"},
@@ -278,6 +278,84 @@ TEST_F(CliGameDirTest, CheckTellsAStartingMapTheServerDoesntFind) {
     EXPECT_EQ(run.out, (m_dir / "q2/skarrow/start.cfg").string() +
                            ":1: MAP: the server finds no maps/nosuch.bsp in skarrow or baseq2 "
                            "(\"Can't find maps/nosuch.bsp\"): the server runs without a level\n");
+}
+
+// The options that every command shares go before the command or among its own options, with
+// the same result; a command that has no use for one takes it in either place all the same.
+TEST_F(CliGameDirTest, SharedOptionsGoBeforeOrAmongTheCommandsOwnWithTheSameResult) {
+    WriteFile(m_dir / "other.ini",
+              "[General]\nhostname \"Skarrow DM\"\ntimelimit 20\nrcon_password none\n"
+              "MASTER master.q2servers.com\nMAP base1\n");
+    WriteFile(m_dir / "pw", "secret\n");
+    const std::string pw = (m_dir / "pw").string();
+    const std::string out = (m_dir / "out.cfg").string();
+    const std::string silent = "127.0.0.1:" + std::to_string(fake_server::ClosedPort());
+    const std::vector<std::string> both = {"--defaults", (m_dir / "other.ini").string(),
+                                           "--game-dir", GameDir()};
+    // Options that a command which used them would fail on.
+    const std::vector<std::string> unused = {"--defaults", (m_dir / "absent.ini").string(),
+                                             "--game-dir", (m_dir / "absent").string()};
+    const struct {
+        std::vector<std::string> command;  // with its own options
+        std::vector<std::string> shared;
+        std::vector<std::string> operands;
+        int status;
+        // What the shared options did: in the output, the errors or OUT.
+        std::vector<std::string> shows;
+    } cases[] = {
+        {{"show"}, both, {Config()}, 0, {"rcon_password\thunter2\n", "MAP\tbase1\n"}},
+        {{"write", out},
+         both,
+         {"--from", Config()},
+         0,
+         {"set timelimit 25\nexec common.cfg\n", "map base1\n"}},
+        {{"check"}, both, {Config()}, 1, {"common.cfg:1: timelimit: set again"}},
+        {{"maps"},
+         {"--game-dir", GameDir(), "--defaults", (m_dir / "absent.ini").string()},
+         {},
+         0,
+         {}},
+        {{"diff-server", "--password-file", pw},
+         {"--game-dir", (m_dir / "absent").string()},
+         {silent, Config()},
+         2,
+         {"is no Quake II directory"}},
+        {{"push", "--password-file", pw},
+         {"--defaults", (m_dir / "absent.ini").string()},
+         {silent, Config()},
+         2,
+         {"absent.ini"}},
+        {{"status"}, unused, {silent}, 2, {"does not answer"}},
+        {{"rcon", "--password-file", pw}, unused, {silent, "status"}, 2, {"does not answer"}},
+        {{"servers"}, unused, {}, 1, {"cannot read the profile"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.front());
+        // What the command does with the shared options among `first` and `second`: its status,
+        // its output and what it wrote below the header, whose time changes, and its errors.
+        const auto run = [&](std::vector<std::string> first,
+                             const std::vector<std::string>& second) {
+            first.insert(first.end(), second.begin(), second.end());
+            first.insert(first.end(), c.operands.begin(), c.operands.end());
+            std::filesystem::remove(out);
+            CliRun result = Cli(first);
+            if (std::filesystem::exists(out)) {
+                const std::string written = ReadTextFile(out);
+                result.out += written.substr(written.find("\n\n"));
+            }
+            return result;
+        };
+        const CliRun before = run(c.shared, c.command);
+        const CliRun after = run(c.command, c.shared);
+        EXPECT_EQ(before.status, c.status) << before.err;
+        for (const std::string& shown : c.shows) {
+            EXPECT_NE((before.out + before.err).find(shown), std::string::npos)
+                << before.out << before.err;
+        }
+        EXPECT_EQ(after.status, before.status) << after.err;
+        EXPECT_EQ(after.out, before.out);
+        EXPECT_EQ(after.err, before.err);
+    }
 }
 
 // The maps of a generated installation: one a line by name, what the server loads and from

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "options.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "game/file_names.h"
+
+namespace {
+
+// The value after the option at `i`, which moves on to it.
+const std::string& OptionValue(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size()) {
+        throw UsageError(arguments[i] + " needs a value");
+    }
+    return arguments[++i];
+}
+
+// Takes the option at `i`, and moves on to its value, when it is one that every command shares:
+// --defaults FILE or --game-dir DIR; whether it was. A command that has no use for one takes it
+// all the same, before its name as after it.
+bool TakeSharedOption(const std::vector<std::string>& arguments, std::size_t& i, Options& options) {
+    const std::string& flag = arguments[i];
+    if (flag != "--defaults" && flag != "--game-dir") {
+        return false;
+    }
+    std::optional<std::filesystem::path>& target =
+        flag == "--defaults" ? options.defaults : options.gameDirectory;
+    if (target) {
+        throw UsageError(flag + " given twice");
+    }
+    target = PathFromUtf8(OptionValue(arguments, i));
+    return true;
+}
+
+// status, rcon, diff-server and push: their options and the shared ones, then the servers (some
+// addresses, or --group before them) and what the command needs after them. rcon's several
+// addresses end at "--", which one address needs not.
+void ParseServerCommand(const std::vector<std::string>& arguments, std::size_t i,
+                        Options& options) {
+    const std::string& command = options.command;
+    std::vector<std::string> operands;
+    std::optional<std::size_t> separator;  // rcon: the operands before "--"
+    for (; i < arguments.size(); ++i) {
+        const bool optionsEnded = !operands.empty() || separator;
+        if (!optionsEnded && TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
+        const std::string& argument = arguments[i];
+        if (argument == "--password-file" && command != "status" && !optionsEnded) {
+            if (options.passwordFile) {
+                throw UsageError("--password-file given twice");
+            }
+            options.passwordFile = PathFromUtf8(OptionValue(arguments, i));
+        } else if (argument == "--group" && !optionsEnded) {
+            if (options.group) {
+                throw UsageError("--group given twice");
+            }
+            options.group = OptionValue(arguments, i);
+        } else if (argument == "--" && command == "rcon" && !separator) {
+            separator = operands.size();
+        } else if (argument.starts_with("--") && !optionsEnded) {
+            throw UsageError("unknown option for " + command + ": " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    // The operands that name servers.
+    std::size_t servers = operands.size();
+    if (command == "rcon") {
+        servers = separator ? *separator : options.group ? 0 : std::min<std::size_t>(1, servers);
+        options.words.assign(operands.begin() + static_cast<std::ptrdiff_t>(servers),
+                             operands.end());
+    } else if (command != "status") {
+        if (operands.empty()) {
+            throw UsageError(command + " needs a CONFIG");
+        }
+        options.configs.push_back(PathFromUtf8(operands.back()));
+        servers = operands.size() - 1;
+    }
+    options.addresses.assign(operands.begin(),
+                             operands.begin() + static_cast<std::ptrdiff_t>(servers));
+    if (options.group && !options.addresses.empty()) {
+        throw UsageError(command + " takes --group or addresses, not both");
+    }
+    if (!options.group && options.addresses.empty()) {
+        throw UsageError(command + " needs an ADDRESS or --group NAME");
+    }
+    if (command == "rcon" && options.words.empty()) {
+        throw UsageError("rcon needs a COMMAND");
+    }
+}
+
+// servers [--group NAME], servers add NAME ADDRESS [--group G]..., servers remove NAME.
+void ParseServersCommand(const std::vector<std::string>& arguments, std::size_t i,
+                         Options& options) {
+    if (i < arguments.size() && (arguments[i] == "add" || arguments[i] == "remove")) {
+        options.action = arguments[i++];
+    }
+    std::vector<std::string> operands;
+    for (; i < arguments.size(); ++i) {
+        if (TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
+        const std::string& argument = arguments[i];
+        if (argument == "--group" && options.action != "remove") {
+            const std::string& group = OptionValue(arguments, i);
+            if (options.action.empty() && options.group) {
+                throw UsageError("--group given twice");
+            }
+            options.group = group;
+            if (std::find(options.server.groups.begin(), options.server.groups.end(), group) ==
+                options.server.groups.end()) {
+                options.server.groups.push_back(group);
+            }
+        } else if (argument.starts_with("--")) {
+            throw UsageError("unknown option for servers: " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    const std::size_t needed = options.action == "add" ? 2 : options.action == "remove" ? 1 : 0;
+    if (operands.size() != needed) {
+        throw UsageError(options.action == "add" ? "servers add takes a NAME and an ADDRESS"
+                         : options.action == "remove"
+                             ? "servers remove takes a NAME"
+                             : "unexpected argument for servers: " + operands.front());
+    }
+    if (needed > 0) {
+        options.server.name = operands[0];
+    }
+    if (needed > 1) {
+        options.server.address = operands[1];
+    }
+}
+
+}  // namespace
+
+Options ParseArguments(const std::vector<std::string>& arguments) {
+    Options options;
+    std::size_t i = 0;
+    // The shared options before the command, in any order; each command takes them among its own
+    // options too.
+    while (i < arguments.size() && TakeSharedOption(arguments, i, options)) {
+        ++i;
+    }
+    if (i >= arguments.size()) {
+        throw UsageError("no command given");
+    }
+    options.command = arguments[i++];
+    if (options.command == "show" || options.command == "check") {
+        for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
+            if (arguments[i].starts_with("--")) {
+                throw UsageError("unknown option for " + options.command + ": " + arguments[i]);
+            }
+            options.configs.push_back(PathFromUtf8(arguments[i]));
+        }
+        if (options.command == "check" && options.configs.empty()) {
+            throw UsageError("check needs a config file");
+        }
+    } else if (options.command == "write") {
+        for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
+            const std::string& argument = arguments[i];
+            if (argument == "--from") {
+                options.configs.push_back(PathFromUtf8(OptionValue(arguments, i)));
+            } else if (argument == "--set") {
+                const std::string& assignment = OptionValue(arguments, i);
+                const std::size_t equals = assignment.find('=');
+                if (equals == std::string::npos || equals == 0) {
+                    throw UsageError("--set takes NAME=VALUE, not \"" + assignment + "\"");
+                }
+                options.sets.emplace_back(assignment.substr(0, equals),
+                                          assignment.substr(equals + 1));
+            } else if (argument == "--header") {
+                options.header = OptionValue(arguments, i);
+            } else if (argument.starts_with("--") || options.output) {
+                throw UsageError("unexpected argument for write: " + argument);
+            } else {
+                options.output = PathFromUtf8(argument);
+            }
+        }
+        if (!options.output) {
+            throw UsageError("write needs an output file");
+        }
+    } else if (options.command == "status" || options.command == "rcon" ||
+               options.command == "diff-server" || options.command == "push") {
+        ParseServerCommand(arguments, i, options);
+    } else if (options.command == "servers") {
+        ParseServersCommand(arguments, i, options);
+    } else if (options.command == "maps") {
+        for (; i < arguments.size(); ++i) {
+            if (TakeSharedOption(arguments, i, options)) {
+                continue;
+            }
+            const std::string& argument = arguments[i];
+            if (argument == "--mod") {
+                options.mod = OptionValue(arguments, i);
+                // The game takes a bare folder name.
+                if (options.mod.empty() || options.mod == "." ||
+                    options.mod.find_first_of("/\\") != std::string::npos ||
+                    options.mod.find("..") != std::string::npos) {
+                    throw UsageError("--mod takes the name of a folder, not \"" + options.mod +
+                                     "\"");
+                }
+            } else {
+                throw UsageError("unexpected argument for maps: " + argument);
+            }
+        }
+    } else {
+        throw UsageError("unknown command: " + options.command);
+    }
+    return options;
+}
