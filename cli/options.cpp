@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "cli/service_commands.h"
 #include "game/file_names.h"
 
 namespace {
@@ -193,6 +194,13 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         ParseServerCommand(arguments, i, options);
     } else if (options.command == "servers") {
         ParseServersCommand(arguments, i, options);
+    } else if (options.command == "service") {
+        for (; i < arguments.size(); ++i) {
+            if (!TakeSharedOption(arguments, i, options)) {
+                options.words.push_back(arguments[i]);
+            }
+        }
+        ParseServiceWords(options.words);
     } else if (options.command == "maps") {
         for (; i < arguments.size(); ++i) {
             if (TakeSharedOption(arguments, i, options)) {
