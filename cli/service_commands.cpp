@@ -48,6 +48,15 @@ int NumberOption(const std::string& option, const std::string& text, int least, 
 // The service manager of this system, with the units where it reads them; nothing, after an
 // error on `err`, when there is no such folder.
 std::unique_ptr<ServiceManager> Manager(const CliEnvironment& environment, std::ostream& err) {
+#ifdef _WIN32
+    const std::optional<std::filesystem::path> folder = TaskRecordFolder();
+    if (!folder) {
+        err << "cfgwright-cli: LOCALAPPDATA is not set, so there is no folder for the services' "
+               "tasks\n";
+        return nullptr;
+    }
+    return MakeTaskSchedulerManager(environment.runProcess, *folder);
+#else
     const std::optional<std::filesystem::path> folder = SystemdUserUnitFolder();
     if (!folder) {
         err << "cfgwright-cli: neither XDG_CONFIG_HOME nor HOME is set, so there is no folder "
@@ -55,6 +64,7 @@ std::unique_ptr<ServiceManager> Manager(const CliEnvironment& environment, std::
         return nullptr;
     }
     return MakeSystemdUserManager(environment.runProcess, *folder);
+#endif
 }
 
 // The exit status of an outcome, after its message on `err`.
@@ -250,15 +260,20 @@ int Install(const Options& options, const ServiceOptions& service,
     description.restartAt = service.restartAt;
     description.warnSeconds = service.warnSeconds;
 #ifdef _WIN32
-    description.warner = PathToUtf8(environment.executableDirectory / "cfgwright-cli.exe");
+    // The user whose log-on starts the task.
+    const wchar_t* domain = _wgetenv(L"USERDOMAIN");
+    const wchar_t* user = _wgetenv(L"USERNAME");
+    if (domain != nullptr && user != nullptr) {
+        description.user = PathToUtf8(std::filesystem::path(std::wstring(domain) + L"\\" + user));
+    }
 #else
     description.warner = PathToUtf8(environment.executableDirectory / "cfgwright-cli");
 #endif
     const ServiceOutcome installed = manager.Install(description);
     if (installed.kind == ServiceOutcome::Kind::kDone ||
         installed.kind == ServiceOutcome::Kind::kNoManager) {
-        for (const UnitFile& unit : SystemdUnits(description)) {
-            out << Visible(PathToUtf8(manager.UnitFolder() / PathFromUtf8(unit.name))) << '\n';
+        for (const std::filesystem::path& file : manager.FilesOf(description)) {
+            out << Visible(PathToUtf8(file)) << '\n';
         }
     }
 #ifndef _WIN32

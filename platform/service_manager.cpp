@@ -1,7 +1,61 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "service_manager.h"
 
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "game/file_names.h"
+#include "game/text_lines.h"
 #include "net/server_protocol.h"
+#include "platform/service_folder.h"
+
+namespace {
+
+// A record of ours is a few hundred bytes.
+constexpr std::size_t kMostRecordBytes = 64 * 1024;
+
+}  // namespace
+
+CServiceFolder::CServiceFolder(ProcessRunner run, std::filesystem::path folder)
+    : m_run(std::move(run)), m_folder(std::move(folder)) {}
+
+std::vector<InstalledService> CServiceFolder::List() {
+    std::vector<InstalledService> services;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (const std::optional<std::string> name =
+                ServiceOfFile(PathToUtf8(it->path().filename()))) {
+            if (std::optional<InstalledService> service = Find(*name)) {
+                services.push_back(std::move(*service));
+            }
+        }
+    }
+    std::sort(services.begin(), services.end(),
+              [](const InstalledService& a, const InstalledService& b) {
+                  return a.record.name < b.record.name;
+              });
+    return services;
+}
+
+std::optional<InstalledService> CServiceFolder::Find(const std::string& name) {
+    if (ServiceNameProblem(name)) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file = RecordFile(name);
+    const std::optional<std::string> text = ReadWholeFile(file, kMostRecordBytes);
+    std::optional<ServiceRecord> record = text ? ReadServiceRecord(*text) : std::nullopt;
+    if (!record || record->name != name) {
+        return std::nullopt;
+    }
+    return InstalledService{std::move(*record), file};
+}
+
+ServiceOutcome CServiceFolder::Unknown(const std::string& name) const {
+    return {ServiceOutcome::Kind::kUnknown,
+            "no service " + name + " is installed in " + PathToUtf8(m_folder)};
+}
 
 std::string ServiceStateText(const ServiceState& state) {
     if (state.Running()) {

@@ -2,8 +2,10 @@
 // The user's service manager, which keeps the game servers installed as services running:
 // installing, removing, starting, stopping and restarting one, its state and the list. On Linux
 // that is the systemd user manager, asked through systemctl --user with argument vectors, never
-// a shell; the units live in $XDG_CONFIG_HOME/systemd/user (~/.config/systemd/user). No toolkit
-// types: the programs that run the processes hand in a runner.
+// a shell; the units live in $XDG_CONFIG_HOME/systemd/user (~/.config/systemd/user). On Windows
+// it is Task Scheduler, asked through schtasks, with the task's file and the service's record in
+// %LOCALAPPDATA%\Cfgwright\services. No toolkit types: the programs that run the processes hand
+// in a runner.
 #pragma once
 
 #include <chrono>
@@ -59,10 +61,11 @@ struct ServiceState {
     bool Running() const { return activeState == "active" && subState == "running"; }
 };
 
-// A service installed, as its unit records it, and where its unit is.
+// A service installed, as its record tells it, and the file that holds the record (its unit on
+// Linux).
 struct InstalledService {
     ServiceRecord record;
-    std::filesystem::path unitFile;
+    std::filesystem::path file;
 };
 
 class ServiceManager {
@@ -74,8 +77,10 @@ public:
     // units can still be written and start when one does: at the next log-in, or at boot with
     // "loginctl enable-linger").
     virtual bool Answers() = 0;
-    // Where the service's files go, for people.
+    // Where the services' files go, for people.
     virtual std::filesystem::path UnitFolder() const = 0;
+    // The files that Install writes for `service`.
+    virtual std::vector<std::filesystem::path> FilesOf(const ServiceDescription& service) const = 0;
 
     // Writes the service's files, replacing those of an earlier install of that name (a daily
     // restart left out removes its timer), has the manager read them and enables the service,
@@ -96,6 +101,15 @@ public:
     virtual std::optional<InstalledService> Find(const std::string& name) = 0;
 };
 
+#ifdef _WIN32
+// Task Scheduler, through `run` (schtasks), with each service's task file and record in
+// `folder`.
+std::unique_ptr<ServiceManager> MakeTaskSchedulerManager(ProcessRunner run,
+                                                         std::filesystem::path folder);
+
+// %LOCALAPPDATA%\Cfgwright\services; nothing without LOCALAPPDATA.
+std::optional<std::filesystem::path> TaskRecordFolder();
+#else
 // The systemd user manager, through `run`, with the units in `unitFolder`.
 std::unique_ptr<ServiceManager> MakeSystemdUserManager(ProcessRunner run,
                                                        std::filesystem::path unitFolder);
@@ -103,6 +117,7 @@ std::unique_ptr<ServiceManager> MakeSystemdUserManager(ProcessRunner run,
 // Where the user manager looks for the user's own units: $XDG_CONFIG_HOME/systemd/user when
 // XDG_CONFIG_HOME is an absolute path, else $HOME/.config/systemd/user; nothing without either.
 std::optional<std::filesystem::path> SystemdUserUnitFolder();
+#endif
 
 // The state for people: "running", "stopped", "starting", "stopping", "starting again after a
 // crash", or "failed" and why ("failed: the server ended with status 1").

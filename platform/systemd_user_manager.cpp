@@ -7,7 +7,7 @@
 
 #include "game/file_names.h"
 #include "game/text_lines.h"
-#include "platform/service_manager.h"
+#include "platform/service_folder.h"
 #include "store/atomic_file.h"
 
 namespace {
@@ -15,8 +15,6 @@ namespace {
 // A request to the manager ends at once; a stop waits for the server's end, which the unit
 // bounds by kServiceStopSeconds.
 constexpr std::chrono::seconds kSystemctlTime{60};
-// A unit file of ours is a few hundred bytes.
-constexpr std::size_t kMostUnitBytes = 64 * 1024;
 
 std::string Trimmed(std::string_view text) {
     const std::size_t start = SkipBlanks(text);
@@ -46,10 +44,10 @@ long long ShownNumber(std::string_view shown, std::string_view key) {
     return std::strtoll(value.c_str(), nullptr, 10);
 }
 
-class CSystemdUserManager : public ServiceManager {
+class CSystemdUserManager : public CServiceFolder {
 public:
     CSystemdUserManager(ProcessRunner run, std::filesystem::path unitFolder)
-        : m_run(std::move(run)), m_unitFolder(std::move(unitFolder)) {}
+        : CServiceFolder(std::move(run), std::move(unitFolder)) {}
 
     ServiceManagerKind Kind() const override { return ServiceManagerKind::kSystemd; }
 
@@ -59,7 +57,13 @@ public:
         return state.started && !text.empty() && text != "offline" && text != "unknown";
     }
 
-    std::filesystem::path UnitFolder() const override { return m_unitFolder; }
+    std::vector<std::filesystem::path> FilesOf(const ServiceDescription& service) const override {
+        std::vector<std::filesystem::path> files;
+        for (const UnitFile& unit : SystemdUnits(service)) {
+            files.push_back(File(unit.name));
+        }
+        return files;
+    }
 
     ServiceOutcome Install(const ServiceDescription& service) override {
         using Kind = ServiceOutcome::Kind;
@@ -68,10 +72,10 @@ public:
             return {Kind::kRefused, *problem};
         }
         std::error_code error;
-        std::filesystem::create_directories(m_unitFolder, error);
+        std::filesystem::create_directories(m_folder, error);
         if (error) {
-            return {Kind::kCannotWrite, "Cfgwright can't make the folder " +
-                                            PathToUtf8(m_unitFolder) + ": " + error.message()};
+            return {Kind::kCannotWrite, "Cfgwright can't make the folder " + PathToUtf8(m_folder) +
+                                            ": " + error.message()};
         }
         const std::string timer = RestartTimerName(service.name);
         const bool hadTimer = std::filesystem::exists(File(timer), error);
@@ -98,7 +102,7 @@ public:
         if (result.exitCode != 0) {
             ServiceOutcome failed = Failure(result, "enabling " + unit);
             if (failed.kind == Kind::kNoManager) {
-                failed.message += "\nThe units are written to " + PathToUtf8(m_unitFolder) +
+                failed.message += "\nThe units are written to " + PathToUtf8(m_folder) +
                                   "; install the service again once a user manager runs.";
             }
             return failed;
@@ -178,50 +182,21 @@ public:
         return state;
     }
 
-    std::vector<InstalledService> List() override {
-        std::vector<InstalledService> services;
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(m_unitFolder, error), end; !error && it != end;
-             it.increment(error)) {
-            const std::optional<std::string> name =
-                ServiceNameOfUnit(PathToUtf8(it->path().filename()));
-            if (name) {
-                if (std::optional<InstalledService> service = Find(*name)) {
-                    services.push_back(std::move(*service));
-                }
-            }
-        }
-        std::sort(services.begin(), services.end(),
-                  [](const InstalledService& a, const InstalledService& b) {
-                      return a.record.name < b.record.name;
-                  });
-        return services;
-    }
-
-    std::optional<InstalledService> Find(const std::string& name) override {
-        if (ServiceNameProblem(name)) {
-            return std::nullopt;
-        }
-        const std::filesystem::path file = File(ServiceUnitName(name));
-        const std::optional<std::string> text = ReadWholeFile(file, kMostUnitBytes);
-        if (!text) {
-            return std::nullopt;
-        }
-        std::optional<ServiceRecord> record = ReadServiceRecord(*text);
-        if (!record || record->name != name) {
-            return std::nullopt;
-        }
-        return InstalledService{std::move(*record), file};
-    }
-
 private:
+    std::filesystem::path RecordFile(const std::string& name) const override {
+        return File(ServiceUnitName(name));
+    }
+    std::optional<std::string> ServiceOfFile(const std::string& fileName) const override {
+        return ServiceNameOfUnit(fileName);
+    }
+
     ProcessResult Systemctl(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "--user");
         return m_run("systemctl", arguments, kSystemctlTime);
     }
 
     std::filesystem::path File(const std::string& unit) const {
-        return m_unitFolder / PathFromUtf8(unit);
+        return m_folder / PathFromUtf8(unit);
     }
 
     bool Installed(const std::string& name) { return Find(name).has_value(); }
@@ -230,11 +205,6 @@ private:
         std::error_code error;
         std::filesystem::remove(File(RestartTimerName(name)), error);
         std::filesystem::remove(File(RestartUnitName(name)), error);
-    }
-
-    ServiceOutcome Unknown(const std::string& name) const {
-        return {ServiceOutcome::Kind::kUnknown,
-                "no service " + name + " is installed in " + PathToUtf8(m_unitFolder)};
     }
 
     // Why `result` failed: no systemctl, no user manager, or what the manager said.
@@ -264,9 +234,6 @@ private:
         }
         return {};
     }
-
-    ProcessRunner m_run;
-    std::filesystem::path m_unitFolder;
 };
 
 }  // namespace

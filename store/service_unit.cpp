@@ -106,10 +106,7 @@ std::string ServiceUnitText(const ServiceDescription& service) {
         text += "Restart=on-failure\nRestartSec=" + std::to_string(kServiceRestartSeconds) + "\n";
     }
     text += "TimeoutStopSec=" + std::to_string(kServiceStopSeconds) +
-            "\n\n[Install]\nWantedBy=default.target\n\n" + std::string(kRecordSection) +
-            "\nName=" + service.name + "\nConfig=" + service.config +
-            "\nGameDirectory=" + service.server.workingDirectory +
-            "\nPort=" + std::to_string(service.port) + "\n";
+            "\n\n[Install]\nWantedBy=default.target\n\n" + ServiceRecordText(service);
     return text;
 }
 
@@ -332,6 +329,12 @@ std::string SystemdCommandWord(std::string_view word) {
         written += c;
     }
     return quoted ? written + '"' : written;
+}
+
+std::string ServiceRecordText(const ServiceDescription& service) {
+    return std::string(kRecordSection) + "\nName=" + service.name + "\nConfig=" + service.config +
+           "\nGameDirectory=" + service.server.workingDirectory +
+           "\nPort=" + std::to_string(service.port) + "\n";
 }
 
 std::optional<ServiceRecord> ReadServiceRecord(std::string_view unitText) {

@@ -113,8 +113,11 @@ std::string RestartCalendar(DailyTime at, int warnSeconds);
 // systemd passes it to the program as it is.
 std::string SystemdCommandWord(std::string_view word);
 
-// What a service unit that SystemdUnits wrote tells about its service (its last section, which
-// systemd ignores); nothing for another file.
+// The record of a service that its unit ends with, in a section that systemd ignores; on
+// Windows, a file of its own beside the task.
+std::string ServiceRecordText(const ServiceDescription& service);
+// What a service unit that SystemdUnits wrote, or a record, tells about its service; nothing
+// for another file.
 struct ServiceRecord {
     std::string name;
     std::string config;
