@@ -3,15 +3,16 @@
 // commands to the document and the application, and remembers its size in the profile.
 #pragma once
 
+#include <QAction>
 #include <QMainWindow>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/commands.h"
-#include "app/server_connection.h"
 #include "document/cfgwright_doc.h"
 
 class CCfgwrightApp;
@@ -20,19 +21,11 @@ class CChangedSettingsWindow;
 class CCheckWindow;
 class CDiskChangeBar;
 class CScriptWindow;
-class CServerCompareWindow;
-class CServerConsoleWindow;
-class CServerStatusWindow;
-class CServersCompareWindow;
-class CServersWindow;
-class CServerPasswords;
-class QDockWidget;
-struct ListedServer;
+class CServerMenu;
 class CFindBox;
 class CHelpWindow;
 class CMapsWindow;
 class CListingPrinter;
-class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -47,6 +40,16 @@ public:
 
     CCfgwrightView* View() const { return m_pView; }
     QAction* Action(CommandId id) const;
+    // Makes the action of command `id`, with its text, object name, status tip and tooltip;
+    // `handler` runs when it is triggered.
+    template <typename Handler>
+    QAction* AddCommand(CommandId id, Handler handler) {
+        QAction* action = MakeAction(id);
+        connect(action, &QAction::triggered, this, std::move(handler));
+        return action;
+    }
+    // Puts command `id` at the end of the toolbar, with the icon :/icons/<icon>.png.
+    void AddToolButton(CommandId id, const char* icon);
     QToolBar* ToolBar() const { return m_pToolBar; }
     // The help window, once a help command has opened it.
     CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
@@ -65,25 +68,7 @@ public:
     void ShowCheck();
     CMapsWindow* MapsWindow() const { return m_pMapsWindow; }
     void ShowMaps();
-    // The Server menu: the server it talks to, once Connect to Server chose one, and its
-    // windows, null until first opened. Each window asks for a server first when none is chosen.
-    bool ConnectToServer();
-    const CServerConnection* ServerConnection() const { return m_bConnected ? &m_server : nullptr; }
-    CServerStatusWindow* ServerStatusWindow() const { return m_pServerStatus; }
-    CServerConsoleWindow* ServerConsoleWindow() const { return m_pServerConsole; }
-    CServerCompareWindow* ServerCompareWindow() const { return m_pServerCompare; }
-    void ShowServerStatus();
-    void ShowServerConsole();
-    void ShowServerCompare();
-    // Server > Servers: the server list in a dock, made when first shown; null until then.
-    void ShowServers();
-    CServersWindow* ServersWindow() const { return m_pServers; }
-    QDockWidget* ServersDock() const { return m_pServersDock; }
-    // The Servers window's Compare...: asks for the passwords it lacks, then compares.
-    void CompareWithServers(const std::vector<ListedServer>& servers);
-    CServersCompareWindow* ServersCompareWindow() const { return m_pServersCompare; }
-    // The passwords of the session and the secret store.
-    CServerPasswords& Passwords() const { return *m_pPasswords; }
+    CServerMenu& ServerMenu() const { return *m_pServerMenu; }
     // The script a save would write now, edits not yet stored included.
     std::string CurrentScript() const;
     // The printer that Print, Print Preview and Print Setup share.
@@ -122,8 +107,6 @@ private:
     QLineEdit* FocusedEdit() const;
     // Names the step Undo and Redo would take, and enables the Edit commands that apply.
     void UpdateEditActions();
-    template <typename Window, typename... Arguments>
-    Window* ServerWindow(Window*& window, Arguments&... arguments);
 
     CCfgwrightApp& m_app;
     CCfgwrightDoc& m_doc;
@@ -145,13 +128,5 @@ private:
     CCheckWindow* m_pCheckWindow = nullptr;
     CMapsWindow* m_pMapsWindow = nullptr;
     CDiskChangeBar* m_pDiskChangeBar = nullptr;
-    CServerConnection m_server;  // the password stays in memory only
-    bool m_bConnected = false;
-    CServerStatusWindow* m_pServerStatus = nullptr;
-    CServerConsoleWindow* m_pServerConsole = nullptr;
-    CServerCompareWindow* m_pServerCompare = nullptr;
-    std::unique_ptr<CServerPasswords> m_pPasswords;
-    QDockWidget* m_pServersDock = nullptr;
-    CServersWindow* m_pServers = nullptr;
-    CServersCompareWindow* m_pServersCompare = nullptr;
+    std::unique_ptr<CServerMenu> m_pServerMenu;
 };

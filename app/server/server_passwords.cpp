@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/server_passwords.h"
+#include "app/server/server_passwords.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
 
-#include "app/server_edit_dialog.h"
+#include "app/server/server_edit_dialog.h"
 #include "platform/platform.h"
 #include "platform/secret_store.h"
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "app/server_connection.h"
+#include "app/server/server_connection.h"
 
 class CBackgroundTask;
 class QLabel;

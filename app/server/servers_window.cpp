@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/servers_window.h"
+#include "app/server/servers_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/server_edit_dialog.h"
-#include "app/server_passwords.h"
+#include "app/server/server_edit_dialog.h"
+#include "app/server/server_passwords.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
 #include "platform/background_task.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/server_status_window.h"
+#include "app/server/server_status_window.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -14,11 +14,12 @@
 #include <filesystem>
 
 #include "app/cfgwright_app.h"
-#include "app/connect_dialog.h"
 #include "app/main_frame.h"
-#include "app/server_compare_window.h"
-#include "app/server_console_window.h"
-#include "app/server_status_window.h"
+#include "app/server/connect_dialog.h"
+#include "app/server/server_compare_window.h"
+#include "app/server/server_console_window.h"
+#include "app/server/server_menu.h"
+#include "app/server/server_status_window.h"
 #include "engine/game_server.h"
 #include "net/server_console.h"
 #include "platform/profile_keys.h"
@@ -66,7 +67,7 @@ protected:
             dialog->Address()->setEditText(QStringLiteral("127.0.0.1"));
             dialog->accept();
         }});
-        EXPECT_TRUE(frame->ConnectToServer());
+        EXPECT_TRUE(frame->ServerMenu().ConnectToServer());
         return frame;
     }
 
@@ -82,21 +83,21 @@ TEST_F(ServerWindowsTest, StatusConsoleAndCompareTalkToTheRunningServer) {
     ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword, "set timelimit 30\n"));
     CMainFrame* frame = StartConnected();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->ServerConnection()->address, (ServerAddress{"127.0.0.1", 27910}));
+    EXPECT_EQ(frame->ServerMenu().ServerConnection()->address, (ServerAddress{"127.0.0.1", 27910}));
     EXPECT_NE(ReadProfileText(m_platform, kProfileRecentServers).find("127.0.0.1"),
               std::string::npos);
     EXPECT_EQ(ReadProfileText(m_platform, kProfileRecentServers).find(kPassword), std::string::npos)
         << "the password stays in memory";
 
     frame->Action(ID_SERVER_STATUS)->trigger();
-    CServerStatusWindow* status = frame->ServerStatusWindow();
+    CServerStatusWindow* status = frame->findChild<CServerStatusWindow*>();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return status->State()->text().contains("answered"); }, 5000))
         << status->State()->text().toStdString();
     EXPECT_TRUE(status->Information()->text().contains("Map: cfgwright"));
 
     frame->Action(ID_SERVER_CONSOLE)->trigger();
-    CServerConsoleWindow* console = frame->ServerConsoleWindow();
+    CServerConsoleWindow* console = frame->findChild<CServerConsoleWindow*>();
     QTest::keyClicks(console->Command(), "echo one two");
     QTest::keyClick(console->Command(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -106,7 +107,7 @@ TEST_F(ServerWindowsTest, StatusConsoleAndCompareTalkToTheRunningServer) {
     EXPECT_EQ(console->Command()->text(), "echo one two") << "Up brings the last command back";
 
     frame->Action(ID_SERVER_COMPARE)->trigger();
-    CServerCompareWindow* compare = frame->ServerCompareWindow();
+    CServerCompareWindow* compare = frame->findChild<CServerCompareWindow*>();
     QTreeWidget* list = compare->List();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 5000))
         << compare->State()->text().toStdString();
@@ -133,7 +134,7 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
     CMainFrame* frame = StartConnected();
     ASSERT_NE(frame, nullptr);
     frame->Action(ID_SERVER_STATUS)->trigger();
-    CServerStatusWindow* status = frame->ServerStatusWindow();
+    CServerStatusWindow* status = frame->findChild<CServerStatusWindow*>();
     // The window's thread goes on while the question waits.
     EXPECT_TRUE(status->State()->text().startsWith("Asking"));
     EXPECT_TRUE(

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/connect_dialog.h"
+#include "app/server/connect_dialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

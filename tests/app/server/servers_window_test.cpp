@@ -19,12 +19,13 @@
 #include <filesystem>
 
 #include "app/cfgwright_app.h"
-#include "app/connect_dialog.h"
 #include "app/main_frame.h"
-#include "app/server_edit_dialog.h"
-#include "app/server_passwords.h"
-#include "app/servers_compare_window.h"
-#include "app/servers_window.h"
+#include "app/server/connect_dialog.h"
+#include "app/server/server_edit_dialog.h"
+#include "app/server/server_menu.h"
+#include "app/server/server_passwords.h"
+#include "app/server/servers_compare_window.h"
+#include "app/server/servers_window.h"
 #include "engine/game_server.h"
 #include "net/server_console.h"
 #include "platform/secret_store.h"
@@ -127,11 +128,12 @@ TEST_F(ServersWindowTest, TheListShowsEachServersLiveStateAndKeepsItsEditsInTheP
     ASSERT_TRUE(StartServers());
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->ServersWindow(), nullptr) << "nothing of the list is made at start-up";
+    EXPECT_EQ(frame->findChild<CServersWindow*>(), nullptr)
+        << "nothing of the list is made at start-up";
     frame->Action(ID_SERVER_LIST)->trigger();
-    CServersWindow* window = frame->ServersWindow();
+    CServersWindow* window = frame->findChild<CServersWindow*>();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(frame->ServersDock()->isVisible());
+    EXPECT_TRUE(frame->findChild<QDockWidget*>(QStringLiteral("serversDock"))->isVisible());
     ASSERT_EQ(window->List()->topLevelItemCount(), 3);
     EXPECT_EQ(Cell(window, "bravo", CServersWindow::kGroups), "ctf eu");
     for (const char* name : {"alpha", "bravo", "charlie"}) {
@@ -221,7 +223,7 @@ TEST_F(ServersWindowTest, TheListShowsEachServersLiveStateAndKeepsItsEditsInTheP
             dialog->Address()->setEditText(QString::fromLatin1(typed));
             dialog->accept();
         }});
-        EXPECT_TRUE(frame->ConnectToServer());
+        EXPECT_TRUE(frame->ServerMenu().ConnectToServer());
     }
     const std::vector<ListedServer> listed = ReadServerList(m_platform);
     ASSERT_EQ(listed.size(), 4U);
@@ -230,7 +232,7 @@ TEST_F(ServersWindowTest, TheListShowsEachServersLiveStateAndKeepsItsEditsInTheP
     EXPECT_EQ(ProfileText().find(kPassword), std::string::npos) << "no password in the profile";
 
     // Hidden, the window asks nothing more.
-    frame->ServersDock()->close();
+    frame->findChild<QDockWidget*>(QStringLiteral("serversDock"))->close();
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -239,11 +241,11 @@ TEST_F(ServersWindowTest, CompareAndPushToAGroupWithALatchedVariableAndASilentSe
     CMainFrame* frame = Start("ctf");
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 2; ++i) {
-        frame->Passwords().Keep(Local(kFirstPort + i), kPassword);
+        frame->ServerMenu().Passwords().Keep(Local(kFirstPort + i), kPassword);
     }
     m_servers[2].Stop();
-    frame->ShowServers();
-    CServersWindow* window = frame->ServersWindow();
+    frame->ServerMenu().ShowServers();
+    CServersWindow* window = frame->findChild<CServersWindow*>();
     window->GroupFilter()->setCurrentIndex(window->GroupFilter()->findText("ctf"));
     ASSERT_EQ(window->ChosenServers().size(), 3U);
     // The silent server's password is asked for: none is known for it.
@@ -256,7 +258,7 @@ TEST_F(ServersWindowTest, CompareAndPushToAGroupWithALatchedVariableAndASilentSe
         }});
         window->findChild<QPushButton*>(QStringLiteral("compare"))->click();
     }
-    CServersCompareWindow* compare = frame->ServersCompareWindow();
+    CServersCompareWindow* compare = frame->findChild<CServersCompareWindow*>();
     ASSERT_NE(compare, nullptr);
     QTreeWidget* list = compare->List();
     ASSERT_EQ(list->columnCount(), 6);
@@ -317,8 +319,8 @@ TEST_F(ServerPasswordsTest, ARememberedPasswordIsKeptInTheSecretStore) {
     }
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    frame->ShowServers();
-    CServersWindow* window = frame->ServersWindow();
+    frame->ServerMenu().ShowServers();
+    CServersWindow* window = frame->findChild<CServersWindow*>();
     {
         ModalScript script({Fill("delta", "Example.org:27999", "", "s3cret word", true)});
         window->AddServer();
@@ -342,7 +344,7 @@ TEST_F(ServerPasswordsTest, ARememberedPasswordIsKeptInTheSecretStore) {
         window->EditServer();
     }
     EXPECT_EQ(ReadServerPassword({"example.org", 27999}).outcome, SecretOutcome::kNotFound);
-    EXPECT_EQ(frame->Passwords().Known({"example.org", 27999}), "s3cret word");
+    EXPECT_EQ(frame->ServerMenu().Passwords().Known({"example.org", 27999}), "s3cret word");
     EXPECT_EQ(ProfileText().find("s3cret"), std::string::npos);
 
     // The password is kept by address: while another listed server uses the address, moving
@@ -375,16 +377,16 @@ TEST_F(ServerPasswordsTest, WithoutASecretStoreThePasswordStaysInMemory) {
     ASSERT_EQ(probe.outcome, SecretOutcome::kNoStore) << probe.error;
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    frame->ShowServers();
+    frame->ServerMenu().ShowServers();
     m_platform.script.ExpectMessage("No secret store answered: " + probe.error +
                                         ". Cfgwright keeps the password until it closes.",
                                     Mb::Ok | Mb::IconExclamation, Id::Ok);
     {
         ModalScript script({Fill("delta", "example.org:27999", "", "s3cret word", true)});
-        frame->ServersWindow()->AddServer();
+        frame->findChild<CServersWindow*>()->AddServer();
     }
     EXPECT_TRUE(m_platform.script.AllAnswered());
-    EXPECT_EQ(frame->Passwords().Known({"example.org", 27999}), "s3cret word");
+    EXPECT_EQ(frame->ServerMenu().Passwords().Known({"example.org", 27999}), "s3cret word");
     const std::string profile = ProfileText();
     EXPECT_NE(profile.find("delta"), std::string::npos);
     EXPECT_EQ(profile.find("s3cret"), std::string::npos);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/server_connection.h"
+#include "app/server/server_connection.h"
 #include "settings/server_compare.h"
 #include "store/settings_table.h"
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/server_connection.h"
+#include "app/server/server_connection.h"
 
 class CBackgroundTask;
 class QLineEdit;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/server_edit_dialog.h"
+#include "app/server/server_edit_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -10,7 +10,7 @@
 
 #include <utility>
 
-#include "app/connect_dialog.h"
+#include "app/server/connect_dialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Connect dialog keeps itself open, saying why, for an address or a password that can't
 // reach the server.
-#include "app/connect_dialog.h"
+#include "app/server/connect_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "app/server_connection.h"
+#include "app/server/server_connection.h"
 #include "settings/server_compare.h"
 
 class CCfgwrightView;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/server_connection.h"
+#include "app/server/server_connection.h"
 #include "net/server_list.h"
 
 class QComboBox;

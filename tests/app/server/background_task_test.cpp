@@ -27,7 +27,7 @@
 #include <string>
 #include <thread>
 
-#include "app/server_console_window.h"
+#include "app/server/server_console_window.h"
 #include "platform/background_task.h"
 
 namespace {

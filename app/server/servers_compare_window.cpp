@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/servers_compare_window.h"
+#include "app/server/servers_compare_window.h"
 
 #include <QFont>
 #include <QHBoxLayout>
