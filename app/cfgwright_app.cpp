@@ -15,7 +15,7 @@
 
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
-#include "app/map_index_keeper.h"
+#include "app/maps/map_index_keeper.h"
 #include "app/settings_dialog.h"
 #include "app/version_check_dialog.h"
 #include "app/version_fetcher.h"

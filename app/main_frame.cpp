@@ -31,8 +31,8 @@
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
-#include "app/map_index_keeper.h"
-#include "app/maps_window.h"
+#include "app/maps/map_index_keeper.h"
+#include "app/maps/maps_menu.h"
 #include "app/script_window.h"
 #include "app/server/server_menu.h"
 #include "app/show_fresh.h"
@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
       m_app(app),
       m_doc(*app.Document()),
       m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
+      m_pMapsMenu(std::make_unique<CMapsMenu>(m_doc, app.Maps(), *this)),
       m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
     CreateMenus();
@@ -106,13 +107,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     setAcceptDrops(true);
     connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
     connect(&m_app.Maps(), &CMapIndexKeeper::Changed, this, [this] {
-        if (!m_app.Maps().Problem().empty()) {
-            statusBar()->showMessage(QString::fromStdString(m_app.Maps().Problem()));
-        }
-        m_pView->OnMapIndexChanged();
-        if (m_pMapsWindow != nullptr && m_pMapsWindow->isVisible()) {
-            m_pMapsWindow->Refresh(m_app.Maps().Problem());
-        }
+        m_pMapsMenu->OnMapIndexChanged();
         RefreshScriptWindows();
     });
     m_doc.AddObserver(this);
@@ -242,7 +237,7 @@ void CMainFrame::CreateMenus() {
     view->addAction(AddCommand(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
     view->addAction(AddCommand(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
     view->addAction(AddCommand(ID_VIEW_CHECK, [this] { ShowCheck(); }));
-    view->addAction(AddCommand(ID_VIEW_MAPS, [this] { ShowMaps(); }));
+    m_pMapsMenu->AddViewItems(*view);
 
     m_pServerMenu->AddMenu();
 
@@ -517,14 +512,6 @@ void CMainFrame::ShowScript() {
         m_pScriptWindow = new CScriptWindow(m_doc, this);
     }
     ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(CurrentScript()); });
-}
-
-void CMainFrame::ShowMaps() {
-    if (m_pMapsWindow == nullptr) {
-        m_pMapsWindow = new CMapsWindow(m_doc, *m_pView, this);
-    }
-    m_app.Maps().Refresh(true);
-    ShowFresh(m_pMapsWindow, [this] { m_pMapsWindow->Refresh(m_app.Maps().Problem()); });
 }
 
 void CMainFrame::ShowCheck() {

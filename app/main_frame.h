@@ -24,7 +24,7 @@ class CScriptWindow;
 class CServerMenu;
 class CFindBox;
 class CHelpWindow;
-class CMapsWindow;
+class CMapsMenu;
 class CListingPrinter;
 class QLabel;
 class QLineEdit;
@@ -66,8 +66,6 @@ public:
     void ShowScript();
     CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
     void ShowCheck();
-    CMapsWindow* MapsWindow() const { return m_pMapsWindow; }
-    void ShowMaps();
     CServerMenu& ServerMenu() const { return *m_pServerMenu; }
     // The script a save would write now, edits not yet stored included.
     std::string CurrentScript() const;
@@ -126,7 +124,7 @@ private:
     CChangedSettingsWindow* m_pChangedSettings = nullptr;
     CScriptWindow* m_pScriptWindow = nullptr;
     CCheckWindow* m_pCheckWindow = nullptr;
-    CMapsWindow* m_pMapsWindow = nullptr;
     CDiskChangeBar* m_pDiskChangeBar = nullptr;
+    std::unique_ptr<CMapsMenu> m_pMapsMenu;
     std::unique_ptr<CServerMenu> m_pServerMenu;
 };

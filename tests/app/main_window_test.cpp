@@ -58,8 +58,8 @@
 #include "app/help_window.h"
 #include "app/listing_printer.h"
 #include "app/main_frame.h"
-#include "app/map_index_keeper.h"
-#include "app/maps_window.h"
+#include "app/maps/map_index_keeper.h"
+#include "app/maps/maps_window.h"
 #include "app/script_window.h"
 #include "app/settings_dialog.h"
 #include "document/print_layout.h"
@@ -1265,7 +1265,7 @@ TEST_F(MainWindowTest, TheMapsWindowListsTheInstalledMapsAndSetsTheStartingMap) 
     EXPECT_GT(startingMap->completer()->model()->rowCount(), 0);
 
     frame->Action(ID_VIEW_MAPS)->trigger();
-    CMapsWindow* window = frame->MapsWindow();
+    CMapsWindow* window = frame->findChild<CMapsWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     QTableView* table = window->Table();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/map_index_keeper.h"
+#include "app/maps/map_index_keeper.h"
 
 #include "document/cfgwright_doc.h"
 #include "document/directories.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/maps_window.h"
+#include "app/maps/maps_window.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // The map index keeper on real installations: a change of the Quake II directory while the maps
 // are read drops the old reading, and asking again about an unchanged installation gives no
 // new index.
-#include "app/map_index_keeper.h"
+#include "app/maps/map_index_keeper.h"
 
 #include <gtest/gtest.h>
 
