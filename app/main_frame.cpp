@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,15 +23,13 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
-#include "app/changed_settings_window.h"
-#include "app/check_window.h"
 #include "app/disk_change_bar.h"
 #include "app/find_box.h"
 #include "app/help_window.h"
 #include "app/listing_printer.h"
 #include "app/maps/map_index_keeper.h"
 #include "app/maps/maps_menu.h"
-#include "app/script_window.h"
+#include "app/script/script_menu.h"
 #include "app/server/server_menu.h"
 #include "app/show_fresh.h"
 #include "pages/property_sheet.h"
@@ -79,6 +75,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
       m_app(app),
       m_doc(*app.Document()),
       m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
+      m_pScriptMenu(std::make_unique<CScriptMenu>(m_doc, *this)),
       m_pMapsMenu(std::make_unique<CMapsMenu>(m_doc, app.Maps(), *this)),
       m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
@@ -95,20 +92,16 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     column->setSpacing(0);
     m_pView = new CCfgwrightView(m_app, central);
     m_pDiskChangeBar = new CDiskChangeBar(
-        m_doc,
-        [this] {
-            ShowScript();
-            m_pScriptWindow->Tabs()->setCurrentWidget(m_pScriptWindow->Changes());
-        },
-        central);
+        m_doc, [this] { m_pScriptMenu->ShowChanges(); }, central);
     column->addWidget(m_pDiskChangeBar);
     column->addWidget(m_pView, 1);
     setCentralWidget(central);
     setAcceptDrops(true);
-    connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
+    connect(m_pView, &CCfgwrightView::ChangesUpdated, m_pScriptMenu.get(),
+            &CScriptMenu::RefreshWindows);
     connect(&m_app.Maps(), &CMapIndexKeeper::Changed, this, [this] {
         m_pMapsMenu->OnMapIndexChanged();
-        RefreshScriptWindows();
+        m_pScriptMenu->RefreshWindows();
     });
     m_doc.AddObserver(this);
     const bool highlight = ReadProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged) != 0;
@@ -234,9 +227,7 @@ void CMainFrame::CreateMenus() {
     });
     highlight->setCheckable(true);
     view->addAction(highlight);
-    view->addAction(AddCommand(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
-    view->addAction(AddCommand(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
-    view->addAction(AddCommand(ID_VIEW_CHECK, [this] { ShowCheck(); }));
+    m_pScriptMenu->AddViewItems(*view);
     m_pMapsMenu->AddViewItems(*view);
 
     m_pServerMenu->AddMenu();
@@ -500,47 +491,6 @@ void CMainFrame::CreateFindBox() {
     m_pToolBar->addWidget(m_pFindBox);
 }
 
-void CMainFrame::ShowChangedSettings() {
-    if (m_pChangedSettings == nullptr) {
-        m_pChangedSettings = new CChangedSettingsWindow(*m_pView, this);
-    }
-    ShowFresh(m_pChangedSettings, [this] { m_pChangedSettings->Refresh(); });
-}
-
-void CMainFrame::ShowScript() {
-    if (m_pScriptWindow == nullptr) {
-        m_pScriptWindow = new CScriptWindow(m_doc, this);
-    }
-    ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(CurrentScript()); });
-}
-
-void CMainFrame::ShowCheck() {
-    if (m_pCheckWindow == nullptr) {
-        m_pCheckWindow = new CCheckWindow(m_doc, *m_pView, this);
-    }
-    ShowFresh(m_pCheckWindow, [this] { m_pCheckWindow->Refresh(CurrentScript()); });
-}
-
-std::string CMainFrame::CurrentScript() const {
-    return m_doc.ScriptText(m_pView->CurrentTable());
-}
-
-void CMainFrame::RefreshScriptWindows() {
-    const bool script = m_pScriptWindow != nullptr && m_pScriptWindow->isVisible();
-    const bool check = m_pCheckWindow != nullptr && m_pCheckWindow->isVisible();
-    if (!script && !check) {
-        return;
-    }
-    // Both windows show the one script, made once for each change.
-    std::string text = CurrentScript();
-    if (check) {
-        m_pCheckWindow->Refresh(text);
-    }
-    if (script) {
-        m_pScriptWindow->Refresh(std::move(text));
-    }
-}
-
 void CMainFrame::ShowHelp(std::string_view topic) {
     if (m_pHelpWindow == nullptr) {
         m_pHelpWindow = new CHelpWindow(m_doc.DefaultsFile(), this);
@@ -562,7 +512,7 @@ void CMainFrame::OnDocumentStateChanged() {
     m_pDiskChangeBar->Watch();
     UpdateRecentFiles();
     // A save changes the file on disk, an open or New the lines kept for no page.
-    RefreshScriptWindows();
+    m_pScriptMenu->RefreshWindows();
 }
 
 void CMainFrame::UpdateRecentFiles() {

@@ -17,10 +17,8 @@
 
 class CCfgwrightApp;
 class CCfgwrightView;
-class CChangedSettingsWindow;
-class CCheckWindow;
 class CDiskChangeBar;
-class CScriptWindow;
+class CScriptMenu;
 class CServerMenu;
 class CFindBox;
 class CHelpWindow;
@@ -58,17 +56,7 @@ public:
     CFindBox* FindBox() const { return m_pFindBox; }
     // The bar that tells of a change of the open file by another program.
     CDiskChangeBar* DiskChangeBar() const { return m_pDiskChangeBar; }
-    // View > Changed Settings; null until first opened.
-    CChangedSettingsWindow* ChangedSettingsWindow() const { return m_pChangedSettings; }
-    void ShowChangedSettings();
-    // View > Script and View > Check Configuration; null until first opened.
-    CScriptWindow* ScriptWindow() const { return m_pScriptWindow; }
-    void ShowScript();
-    CCheckWindow* CheckWindow() const { return m_pCheckWindow; }
-    void ShowCheck();
     CServerMenu& ServerMenu() const { return *m_pServerMenu; }
-    // The script a save would write now, edits not yet stored included.
-    std::string CurrentScript() const;
     // The printer that Print, Print Preview and Print Setup share.
     CListingPrinter& Printing() const { return *m_pPrinter; }
 
@@ -97,7 +85,6 @@ private:
     void CreateFindBox();
     void CreateStatusBar();
     void RestoreSize();
-    void RefreshScriptWindows();
     void SaveSize();
     void UpdateRecentFiles();
     void UpdateLockPanes();
@@ -121,10 +108,8 @@ private:
     QSize m_savedOuterSize;
     CHelpWindow* m_pHelpWindow = nullptr;
     CFindBox* m_pFindBox = nullptr;
-    CChangedSettingsWindow* m_pChangedSettings = nullptr;
-    CScriptWindow* m_pScriptWindow = nullptr;
-    CCheckWindow* m_pCheckWindow = nullptr;
     CDiskChangeBar* m_pDiskChangeBar = nullptr;
+    std::unique_ptr<CScriptMenu> m_pScriptMenu;
     std::unique_ptr<CMapsMenu> m_pMapsMenu;
     std::unique_ptr<CServerMenu> m_pServerMenu;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/changed_settings_window.h"
+#include "app/script/changed_settings_window.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/script_highlighter.h"
+#include "app/script/script_highlighter.h"
 
 #include <QColor>
 #include <QPalette>

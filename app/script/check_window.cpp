@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/check_window.h"
+#include "app/script/check_window.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/script_window.h"
+#include "app/script/script_window.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/script_highlighter.h"
+#include "app/script/script_highlighter.h"
 #include "document/cfgwright_doc.h"
 #include "document/line_diff.h"
 #include "game/file_names.h"
