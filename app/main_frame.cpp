@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include <initializer_list>
 
@@ -25,17 +24,14 @@
 #include "app/cfgwright_view.h"
 #include "app/disk_change_bar.h"
 #include "app/find_box.h"
-#include "app/help_window.h"
+#include "app/help/help_menu.h"
 #include "app/listing_printer.h"
 #include "app/maps/map_index_keeper.h"
 #include "app/maps/maps_menu.h"
 #include "app/script/script_menu.h"
 #include "app/server/server_menu.h"
-#include "app/show_fresh.h"
-#include "pages/property_sheet.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
-#include "settings/setting_help.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -77,7 +73,8 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
       m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
       m_pScriptMenu(std::make_unique<CScriptMenu>(m_doc, *this)),
       m_pMapsMenu(std::make_unique<CMapsMenu>(m_doc, app.Maps(), *this)),
-      m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)) {
+      m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)),
+      m_pHelpMenu(std::make_unique<CHelpMenu>(m_doc, app.GetPlatform(), *this)) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
     CreateMenus();
     CreateToolBar();
@@ -231,28 +228,7 @@ void CMainFrame::CreateMenus() {
     m_pMapsMenu->AddViewItems(*view);
 
     m_pServerMenu->AddMenu();
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(AddCommand(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
-    help->addAction(
-        AddCommand(ID_HELP_SERVER_SETTINGS, [this] { ShowHelp(kServerSettingsTopic); }));
-    help->addSeparator();
-    help->addAction(AddCommand(ID_CHECK_VERSION, [this] { m_app.OnCheckVersion(); }));
-    help->addAction(AddCommand(ID_APP_ABOUT, [this] { m_app.OnAppAbout(); }));
-
-    // F1 and Shift+F1 have no menu item of their own. F1 opens the topic of the tab in front;
-    // Shift+F1 turns the pointer into a question mark, and a click on a control tells what
-    // it sets.
-    addAction(AddCommand(ID_HELP, [this] {
-        const int tab = m_pView->Sheet()->currentIndex();
-        const auto pages = SettingsPages();
-        ShowHelp(tab >= 0 && tab < static_cast<int>(pages.size())
-                     ? PageTopic(*pages[static_cast<std::size_t>(tab)])
-                     : std::string(kContentsTopic));
-    }));
-    addAction(AddCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); }));
-    Action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
-    Action(ID_CONTEXT_HELP)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    m_pHelpMenu->AddMenu();
 }
 
 void CMainFrame::CreateToolBar() {
@@ -264,27 +240,16 @@ void CMainFrame::CreateToolBar() {
     // The toolbar can also be hidden from its own context menu: View > Toolbar follows it.
     connect(m_pToolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR),
             &QAction::setChecked);
-    const struct {
-        CommandId id;
-        const char* icon;
-    } buttons[] = {
-        {ID_FILE_NEW, "new"},
-        {ID_FILE_OPEN, "open"},
-        {ID_FILE_SAVE, "save"},
-        {ID_RESET_DEFAULTS, "reset"},
-        {ID_FILE_PRINT, "print"},
-        {ID_APP_ABOUT, "about"},
-        {ID_CONTEXT_HELP, "context_help"},
-        {ID_HELP_SERVER_SETTINGS, "server_help"},
-        {ID_RUN_QUAKE2, "run"},
-    };
-    for (const auto& button : buttons) {
-        AddToolButton(button.id, button.icon);
-        if (button.id == ID_RESET_DEFAULTS || button.id == ID_FILE_PRINT ||
-            button.id == ID_CONTEXT_HELP || button.id == ID_RUN_QUAKE2) {
-            m_pToolBar->addSeparator();
-        }
-    }
+    AddToolButton(ID_FILE_NEW, "new");
+    AddToolButton(ID_FILE_OPEN, "open");
+    AddToolButton(ID_FILE_SAVE, "save");
+    AddToolButton(ID_RESET_DEFAULTS, "reset");
+    m_pToolBar->addSeparator();
+    AddToolButton(ID_FILE_PRINT, "print");
+    m_pToolBar->addSeparator();
+    m_pHelpMenu->AddToolButtons();
+    AddToolButton(ID_RUN_QUAKE2, "run");
+    m_pToolBar->addSeparator();
     m_pServerMenu->AddToolButtons();
 }
 
@@ -489,13 +454,6 @@ void CMainFrame::CreateFindBox() {
     m_pToolBar->addWidget(spacer);
     m_pFindBox = new CFindBox(*m_pView, m_pToolBar);
     m_pToolBar->addWidget(m_pFindBox);
-}
-
-void CMainFrame::ShowHelp(std::string_view topic) {
-    if (m_pHelpWindow == nullptr) {
-        m_pHelpWindow = new CHelpWindow(m_doc.DefaultsFile(), this);
-    }
-    m_pHelpWindow->ShowTopic(topic);
 }
 
 bool CMainFrame::OnUpdate(UpdateHint) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main window: menu, toolbar, status bar and the view with its page sheet. It routes the
-// commands to the document and the application, and remembers its size in the profile.
+// commands of its own menus to the document and the application, has the classes of the script
+// windows, the maps, the Server menu and help add theirs with the windows they open, and
+// remembers its size in the profile.
 #pragma once
 
 #include <QAction>
@@ -8,9 +10,8 @@
 
 #include <map>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/commands.h"
 #include "document/cfgwright_doc.h"
@@ -18,12 +19,12 @@
 class CCfgwrightApp;
 class CCfgwrightView;
 class CDiskChangeBar;
+class CFindBox;
+class CHelpMenu;
+class CListingPrinter;
+class CMapsMenu;
 class CScriptMenu;
 class CServerMenu;
-class CFindBox;
-class CHelpWindow;
-class CMapsMenu;
-class CListingPrinter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -49,10 +50,6 @@ public:
     // Puts command `id` at the end of the toolbar, with the icon :/icons/<icon>.png.
     void AddToolButton(CommandId id, const char* icon);
     QToolBar* ToolBar() const { return m_pToolBar; }
-    // The help window, once a help command has opened it.
-    CHelpWindow* HelpWindow() const { return m_pHelpWindow; }
-    // Opens the help window at `topic`.
-    void ShowHelp(std::string_view topic);
     CFindBox* FindBox() const { return m_pFindBox; }
     // The bar that tells of a change of the open file by another program.
     CDiskChangeBar* DiskChangeBar() const { return m_pDiskChangeBar; }
@@ -106,10 +103,11 @@ private:
     QLabel* m_pNumPane = nullptr;
     QLabel* m_pScrlPane = nullptr;
     QSize m_savedOuterSize;
-    CHelpWindow* m_pHelpWindow = nullptr;
     CFindBox* m_pFindBox = nullptr;
     CDiskChangeBar* m_pDiskChangeBar = nullptr;
+    // The commands and windows of each concern, in the order of their menu items.
     std::unique_ptr<CScriptMenu> m_pScriptMenu;
     std::unique_ptr<CMapsMenu> m_pMapsMenu;
     std::unique_ptr<CServerMenu> m_pServerMenu;
+    std::unique_ptr<CHelpMenu> m_pHelpMenu;
 };

@@ -53,7 +53,7 @@
 #include "app/cfgwright_view.h"
 #include "app/disk_change_bar.h"
 #include "app/find_box.h"
-#include "app/help_window.h"
+#include "app/help/help_window.h"
 #include "app/listing_printer.h"
 #include "app/main_frame.h"
 #include "app/maps/map_index_keeper.h"
@@ -224,10 +224,10 @@ TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
     for (int tab = 0; tab < sheet->count(); ++tab) {
         sheet->setCurrentIndex(tab);
         frame->Action(ID_HELP)->trigger();
-        ASSERT_NE(frame->HelpWindow(), nullptr);
+        ASSERT_NE(frame->findChild<CHelpWindow*>(), nullptr);
         const PageDescription& page = *pages[static_cast<std::size_t>(tab)];
-        EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), PageTopic(page));
-        const QString shown = frame->HelpWindow()->Browser()->toPlainText();
+        EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), PageTopic(page));
+        const QString shown = frame->findChild<CHelpWindow*>()->Browser()->toPlainText();
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(page.caption.data(), page.caption.size())))
             << page.caption;
         for (const SettingDescription& setting : page.settings) {
@@ -236,17 +236,17 @@ TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
                 << setting.name;
         }
     }
-    EXPECT_TRUE(frame->HelpWindow()->isVisible());
+    EXPECT_TRUE(frame->findChild<CHelpWindow*>()->isVisible());
 
     frame->Action(ID_HELP_SERVER_SETTINGS)->trigger();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "server-settings");
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "server-settings");
     frame->Action(ID_HELP_FINDER)->trigger();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "contents");
     // Links lead from topic to topic, and Back returns.
-    frame->HelpWindow()->Browser()->setSource(QUrl(QStringLiteral("help:page-133")));
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "page-133");
-    frame->HelpWindow()->findChild<QToolButton*>(QStringLiteral("back"))->click();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+    frame->findChild<CHelpWindow*>()->Browser()->setSource(QUrl(QStringLiteral("help:page-133")));
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "page-133");
+    frame->findChild<CHelpWindow*>()->findChild<QToolButton*>(QStringLiteral("back"))->click();
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "contents");
 
     // Shift+F1 asks which control to tell about; each control of a setting can tell.
     frame->Action(ID_CONTEXT_HELP)->trigger();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/about_dialog.h"
+#include "app/help/about_dialog.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/version_check_dialog.h"
+#include "app/help/version_check_dialog.h"
 
 #include <QStringDecoder>
 #include <QUrl>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/version_fetcher.h"
+#include "app/help/version_fetcher.h"
 
 #ifdef CFGWRIGHT_HTTP_BUILT_IN
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/help_window.h"
+#include "app/help/help_window.h"
 
 #include <QFile>
 #include <QHBoxLayout>

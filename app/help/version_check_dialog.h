@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/version_fetcher.h"
+#include "app/help/version_fetcher.h"
 #include "platform/platform.h"
 
 namespace Ui {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/http_version_fetcher.h"
+#include "app/help/http_version_fetcher.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

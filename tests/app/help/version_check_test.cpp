@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/cfgwright_app.h"
+#include "app/help/version_check_dialog.h"
+#include "app/help/version_fetcher.h"
 #include "app/main_frame.h"
-#include "app/version_check_dialog.h"
-#include "app/version_fetcher.h"
 #include "support/http_test_server.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "app/version_fetcher.h"
+#include "app/help/version_fetcher.h"
 
 class QNetworkReply;
 
