@@ -373,14 +373,8 @@ int PushCommand(const Options& options, const CliEnvironment& environment,
     const std::vector<std::optional<ServerPush>> pushes = EachWithPassword<ServerPush>(
         *console,
         [&](const std::vector<PushTarget>& targets) { return PushConfigToEach(targets, table); });
-    std::vector<std::optional<ServerAnswer>> answers(pushes.size());
-    for (std::size_t i = 0; i < pushes.size(); ++i) {
-        if (pushes[i]) {
-            answers[i] = pushes[i]->variables;
-        }
-    }
     return ReportEach(
-        *console, answers,
+        *console, AnswersOf(pushes, &ServerPush::variables),
         [&](std::size_t i, std::ostream& text) {
             const ServerPush& push = *pushes[i];
             PrintPushResults(push.pushes, text);

@@ -92,3 +92,17 @@ std::vector<std::optional<Result>> EachWithPassword(
     }
     return each;
 }
+
+// What ReportEach takes of each result of EachWithPassword: its `answer`, the first question that
+// must be answered (ServerPush::variables, ServerBans::read); none for a server not asked.
+template <typename Result>
+std::vector<std::optional<ServerAnswer>> AnswersOf(const std::vector<std::optional<Result>>& each,
+                                                   ServerAnswer Result::*answer) {
+    std::vector<std::optional<ServerAnswer>> answers(each.size());
+    for (std::size_t i = 0; i < each.size(); ++i) {
+        if (each[i]) {
+            answers[i] = (*each[i]).*answer;
+        }
+    }
+    return answers;
+}
