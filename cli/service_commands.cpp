@@ -9,22 +9,14 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 #include "cli/file_commands.h"
 #include "cli/output.h"
 #include "game/file_names.h"
-#include "game/game_archive.h"
-#include "game/map_index.h"
-#include "game/text_lines.h"
 #include "platform/profile_keys.h"
 #include "platform/server_list_profile.h"
 #include "platform/service_manager.h"
-#include "settings/service_check.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "platform/service_plan.h"
 
 namespace {
 
@@ -45,26 +37,16 @@ int NumberOption(const std::string& option, const std::string& text, int least, 
     return static_cast<int>(value);
 }
 
-// The service manager of this system, with the units where it reads them; nothing, after an
-// error on `err`, when there is no such folder.
+// The service manager of this system; nothing, after an error on `err`, when it has no folder
+// for the services' files.
 std::unique_ptr<ServiceManager> Manager(const CliEnvironment& environment, std::ostream& err) {
-#ifdef _WIN32
-    const std::optional<std::filesystem::path> folder = TaskRecordFolder();
-    if (!folder) {
-        err << "cfgwright-cli: LOCALAPPDATA is not set, so there is no folder for the services' "
-               "tasks\n";
-        return nullptr;
+    std::string problem;
+    std::unique_ptr<ServiceManager> manager =
+        MakeUserServiceManager(environment.runProcess, problem);
+    if (!manager) {
+        err << "cfgwright-cli: " << problem << "\n";
     }
-    return MakeTaskSchedulerManager(environment.runProcess, *folder);
-#else
-    const std::optional<std::filesystem::path> folder = SystemdUserUnitFolder();
-    if (!folder) {
-        err << "cfgwright-cli: neither XDG_CONFIG_HOME nor HOME is set, so there is no folder "
-               "for the user's units\n";
-        return nullptr;
-    }
-    return MakeSystemdUserManager(environment.runProcess, *folder);
-#endif
+    return manager;
 }
 
 // The exit status of an outcome, after its message on `err`.
@@ -106,59 +88,6 @@ Options ReadingOptions(const Options& options, const std::filesystem::path& game
     return reading;
 }
 
-// The name by which "+exec" finds `config` in the Quake II directory, and its game folder:
-// "configs/ctf.cfg" in "skarrow"; nothing when it lies in neither the mod's folder nor baseq2.
-std::optional<std::pair<std::string, std::string>> ExecName(
-    const std::filesystem::path& gameDirectory, const std::filesystem::path& config) {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::weakly_canonical(config, error);
-    for (const std::string_view folder : {std::string_view(kModFolder), kBaseGameFolder}) {
-        const std::filesystem::path base =
-            std::filesystem::weakly_canonical(gameDirectory / PathFromUtf8(folder), error);
-        const std::filesystem::path relative = file.lexically_relative(base);
-        if (!error && !relative.empty() && *relative.begin() != ".." && relative != ".") {
-            const std::u8string name = relative.generic_u8string();
-            return std::make_pair(std::string(name.begin(), name.end()), std::string(folder));
-        }
-    }
-    return std::nullopt;
-}
-
-// Whether `host` names this machine: its loopback addresses or its own name.
-bool IsThisMachine(std::string_view host) {
-    if (EqualsIgnoringCase(host, "localhost") || host.starts_with("127.") || host == "::1") {
-        return true;
-    }
-#ifdef _WIN32
-    const char* own = std::getenv("COMPUTERNAME");
-    return own != nullptr && EqualsIgnoringCase(host, own);
-#else
-    char own[256] = {};
-    return gethostname(own, sizeof own - 1) == 0 && EqualsIgnoringCase(host, own);
-#endif
-}
-
-// The other game servers of this machine: the services installed and the listed servers at an
-// address of this machine.
-std::vector<PortUser> OtherServers(ServiceManager& manager, const CliEnvironment& environment,
-                                   const std::string& name) {
-    std::vector<PortUser> others;
-    for (const InstalledService& service : manager.List()) {
-        if (service.record.name != name) {
-            others.push_back({"the service " + service.record.name, service.record.port});
-        }
-    }
-    if (environment.profile != nullptr) {
-        for (const ListedServer& listed : ReadServerListOf(*environment.profile).servers) {
-            const std::optional<ServerAddress> address = ParseServerAddress(listed.address);
-            if (address && IsThisMachine(address->host)) {
-                others.push_back({"the listed server " + listed.name, address->port});
-            }
-        }
-    }
-    return others;
-}
-
 // What stops the server that the service `name` starts with `config`, one finding a line on
 // `out`; whether there was any.
 bool PrintServiceFindings(const Options& options, const CliEnvironment& environment,
@@ -166,25 +95,18 @@ bool PrintServiceFindings(const Options& options, const CliEnvironment& environm
                           const std::filesystem::path& gameDirectory,
                           const std::filesystem::path& config, int port, std::ostream& out,
                           std::ostream& err) {
-    const std::optional<std::pair<std::string, std::string>> exec = ExecName(gameDirectory, config);
-    const std::string file = Visible(PathToUtf8(config));
-    if (!exec) {
-        out << file << ":1: +exec: the server runs a config of the mod's folder or baseq2 of "
-            << Visible(PathToUtf8(gameDirectory)) << " only\n";
-        return true;
-    }
     const std::optional<SettingsTable> defaults =
         ReadConfigs(ReadingOptions(options, gameDirectory, {}), environment, nullptr, err);
-    const std::optional<std::string> text = ReadWholeFile(config);
-    if (!defaults || !text) {
-        out << file << ":1: +exec: the config can't be read\n";
+    if (!defaults) {
         return true;
     }
-    const CGameFiles files(gameDirectory, kModFolder);
-    const CMapIndex maps = BuildMapIndex(gameDirectory, kModFolder);
-    const ServiceRun run{exec->first, exec->second, port, OtherServers(manager, environment, name)};
+    const std::vector<ListedServer> listed = environment.profile != nullptr
+                                                 ? ReadServerListOf(*environment.profile).servers
+                                                 : std::vector<ListedServer>();
+    const std::string file = Visible(PathToUtf8(config));
     bool found = false;
-    for (ConfigFinding finding : CheckServiceRun(*text, *defaults, files, &maps, run)) {
+    for (ConfigFinding finding : ServiceFindings(*defaults, gameDirectory, config, port,
+                                                 OtherServers(manager, listed, name))) {
         finding.file = Visible(finding.file);
         finding.message = Visible(finding.message);
         out << FormatFinding(file, finding) << '\n';
@@ -226,11 +148,8 @@ int Install(const Options& options, const ServiceOptions& service,
                "--game-dir\n";
         return kExitUsage;
     }
+    gameDirectory = ServiceGameDirectory(gameDirectory);
     std::error_code error;
-    gameDirectory = std::filesystem::absolute(gameDirectory, error).lexically_normal();
-    if (!gameDirectory.has_filename()) {
-        gameDirectory = gameDirectory.parent_path();
-    }
     const std::filesystem::path config =
         std::filesystem::absolute(*service.config, error).lexically_normal();
     const int port = service.port.value_or(kDefaultServerPort);
@@ -248,27 +167,11 @@ int Install(const Options& options, const ServiceOptions& service,
     if (executable.empty()) {
         executable = kDefaultGameExecutable;
     }
-    ServiceDescription description;
-    description.name = service.name;
-    description.server =
-        ServiceServerCommand({PathToUtf8(gameDirectory), executable, kNativeSeparator, 0,
-                              ExecName(gameDirectory, config)->first},
-                             port);
-    description.config = PathToUtf8(config);
-    description.port = port;
-    description.restartAfterCrash = service.restartAfterCrash;
-    description.restartAt = service.restartAt;
-    description.warnSeconds = service.warnSeconds;
-#ifdef _WIN32
-    // The user whose log-on starts the task.
-    const wchar_t* domain = _wgetenv(L"USERDOMAIN");
-    const wchar_t* user = _wgetenv(L"USERNAME");
-    if (domain != nullptr && user != nullptr) {
-        description.user = PathToUtf8(std::filesystem::path(std::wstring(domain) + L"\\" + user));
-    }
-#else
-    description.warner = PathToUtf8(environment.executableDirectory / "cfgwright-cli");
-#endif
+    const ServiceChoices choices{service.name, port, service.restartAfterCrash, service.restartAt,
+                                 service.warnSeconds};
+    const ServiceDescription description =
+        *DescribeService(choices, gameDirectory, executable, config,
+                         environment.executableDirectory / "cfgwright-cli");
     const ServiceOutcome installed = manager.Install(description);
     if (installed.kind == ServiceOutcome::Kind::kDone ||
         installed.kind == ServiceOutcome::Kind::kNoManager) {

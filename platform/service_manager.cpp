@@ -17,6 +17,26 @@ constexpr std::size_t kMostRecordBytes = 64 * 1024;
 
 }  // namespace
 
+std::unique_ptr<ServiceManager> MakeUserServiceManager(ProcessRunner run, std::string& problem) {
+#ifdef _WIN32
+    const std::optional<std::filesystem::path> folder = TaskRecordFolder();
+    if (!folder) {
+        problem = "LOCALAPPDATA is not set, so there is no folder for the services' tasks";
+        return nullptr;
+    }
+    return MakeTaskSchedulerManager(std::move(run), *folder);
+#else
+    const std::optional<std::filesystem::path> folder = SystemdUserUnitFolder();
+    if (!folder) {
+        problem =
+            "neither XDG_CONFIG_HOME nor HOME is set, so there is no folder for the user's "
+            "units";
+        return nullptr;
+    }
+    return MakeSystemdUserManager(std::move(run), *folder);
+#endif
+}
+
 CServiceFolder::CServiceFolder(ProcessRunner run, std::filesystem::path folder)
     : m_run(std::move(run)), m_folder(std::move(folder)) {}
 

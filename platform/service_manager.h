@@ -101,6 +101,11 @@ public:
     virtual std::optional<InstalledService> Find(const std::string& name) = 0;
 };
 
+// The service manager of this system, through `run`: the systemd user manager, on Windows the
+// Task Scheduler. Nothing, with why in `problem`, when there is no folder for the services'
+// files (no XDG_CONFIG_HOME or HOME; no LOCALAPPDATA).
+std::unique_ptr<ServiceManager> MakeUserServiceManager(ProcessRunner run, std::string& problem);
+
 #ifdef _WIN32
 // Task Scheduler, through `run` (schtasks), with each service's task file and record in
 // `folder`.
