@@ -148,7 +148,7 @@ public:
         }
         const std::string unit = ServiceUnitName(name);
         const ProcessResult shown =
-            Systemctl({"show", "-p",
+            Systemctl({"show", "--timestamp=unix", "-p",
                        "LoadState,ActiveState,SubState,MainPID,ExecMainStatus,Result,NRestarts,"
                        "ExecMainStartTimestamp",
                        unit});

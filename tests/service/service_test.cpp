@@ -117,6 +117,12 @@ TEST_F(ServiceTest, TheServerRunsAsAServiceAndStartsAgainAfterACrash) {
     EXPECT_EQ(Field(status.out, "restarts"), "0");
     EXPECT_EQ(Field(status.out, "config"), Config());
     EXPECT_EQ(Field(status.out, "next restart"), "");
+    EXPECT_EQ(Field(status.out, "note"), "");
+    // The config changes on disk after the server started.
+    std::filesystem::last_write_time(
+        Config(), std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    EXPECT_EQ(Field(Cli({"service", "status", "ffa"}).out, "note"),
+              "the config changed after the server started: it runs the old one until a restart");
 
     // A crash: the manager starts the server again.
     const long long first = std::atoll(Field(status.out, "pid").c_str());

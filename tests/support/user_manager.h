@@ -245,5 +245,8 @@ inline int RunBesideUserManager(const std::function<int()>& tests) {
     user_manager::RemoveCgroup(cgroup);
     std::error_code error;
     fs::remove_all(base, error);
+    if (child > 0 && WIFSIGNALED(status)) {
+        std::cerr << "The tests ended by signal " << WTERMSIG(status) << "\n";
+    }
     return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
