@@ -122,18 +122,6 @@ std::string LocalTime(long long seconds) {
     return text.str();
 }
 
-// Whether `config` changed after `startedAt` (seconds since 1970).
-bool ChangedSince(const std::filesystem::path& config, long long startedAt) {
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(config, error);
-    if (error || startedAt == 0) {
-        return false;
-    }
-    const auto since = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written).time_since_epoch());
-    return since.count() > startedAt;
-}
-
 int Install(const Options& options, const ServiceOptions& service,
             const CliEnvironment& environment, ServiceManager& manager, std::ostream& out,
             std::ostream& err) {
@@ -257,7 +245,7 @@ int Status(const Options& options, const ServiceOptions& service, const CliEnvir
     }
     out << "config\t" << Visible(record.config) << '\n';
     out << "port\t" << record.port << '\n';
-    if (state->Running() && ChangedSince(PathFromUtf8(record.config), state->startedAt)) {
+    if (state->Running() && ConfigChangedSince(PathFromUtf8(record.config), state->startedAt)) {
         out << "note\tthe config changed after the server started: it runs the old one until "
                "a restart\n";
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "service_plan.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -120,4 +121,15 @@ std::vector<ConfigFinding> ServiceFindings(const SettingsTable& defaults,
     const CGameFiles files(gameDirectory, kModFolder);
     const CMapIndex maps = BuildMapIndex(gameDirectory, kModFolder);
     return CheckServiceRun(*text, defaults, files, &maps, {exec->name, exec->folder, port, others});
+}
+
+bool ConfigChangedSince(const std::filesystem::path& config, long long startedAt) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(config, error);
+    if (error || startedAt == 0) {
+        return false;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    return since.count() > startedAt;
 }

@@ -60,3 +60,7 @@ std::vector<ConfigFinding> ServiceFindings(const SettingsTable& defaults,
                                            const std::filesystem::path& gameDirectory,
                                            const std::filesystem::path& config, int port,
                                            const std::vector<PortUser>& others);
+
+// Whether `config` was written after `startedAt` (seconds since 1970, 0 for never): the server
+// that started then runs the config as it was before.
+bool ConfigChangedSince(const std::filesystem::path& config, long long startedAt);

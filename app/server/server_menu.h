@@ -20,6 +20,7 @@ class CServerPasswords;
 class CServerStatusWindow;
 class CServersCompareWindow;
 class CServersWindow;
+class CServiceWindow;
 class Platform;
 class QDockWidget;
 struct ListedServer;
@@ -50,6 +51,7 @@ private:
     void ShowServerStatus();
     void ShowServerConsole();
     void ShowServerCompare();
+    void ShowService();
     // The Servers window's Compare...: asks for the passwords it lacks, then compares.
     void CompareWithServers(const std::vector<ListedServer>& servers);
     template <typename Window, typename... Arguments>
@@ -67,4 +69,5 @@ private:
     QDockWidget* m_pServersDock = nullptr;
     CServersWindow* m_pServers = nullptr;
     CServersCompareWindow* m_pServersCompare = nullptr;
+    CServiceWindow* m_pService = nullptr;
 };
