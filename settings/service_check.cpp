@@ -9,7 +9,15 @@ std::vector<ConfigFinding> CheckServiceRun(std::string_view text, const Settings
                                            const CGameFiles& files, const CMapIndex* maps,
                                            const ServiceRun& run) {
     std::vector<ConfigFinding> findings;
-    if (files.HasDirectory()) {
+    if (run.execName.find_first_of(" \t+") != std::string::npos) {
+        findings.push_back(
+            {1, "+exec",
+             "the server joins its command line again with blanks and cuts it at each +, and "
+             "exec takes one word, so \"+exec " +
+                 run.execName +
+                 "\" doesn't run this file: the service's server starts without it; give the "
+                 "file a name without blanks and +"});
+    } else if (files.HasDirectory()) {
         const std::string expected = run.folder + "/" + run.execName;
         const std::optional<GameFile> found = files.Find(run.execName, 0);
         if (!found) {

@@ -28,9 +28,10 @@ struct ServiceRun {
 };
 
 // What stops the server that a service starts with the config `text`, read over `defaults`
-// through the game's `files`: the service's "+exec" that finds another file first (a pak's, or
-// the mod folder's over baseq2's) or none; no "map" line whose map the server starts with the
-// maps of `maps` (it then runs without a level and answers nobody); another server of this
+// through the game's `files`: a config name with a blank or a + (the engine joins its command
+// line with blanks and cuts it at each +), the service's "+exec" that finds another file first
+// (a pak's, or the mod folder's over baseq2's) or none; no "map" line whose map the server starts
+// with the maps of `maps` (it then runs without a level and answers nobody); another server of this
 // machine on the same port (the game opens its port for reuse, so both open it, and the packets
 // go to one of them only: on Linux the one that opened it last). Nothing about the exec name
 // without a game directory.

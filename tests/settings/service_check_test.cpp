@@ -62,6 +62,14 @@ TEST_F(ServiceCheckTest, TheServicesExecRunsThisConfig) {
         {"gone.cfg", "skarrow",
          "the server finds no gone.cfg in the mod's folder or baseq2 (\"couldn't exec\"): the "
          "service's server starts without this config"},
+        {"my ffa.cfg", "skarrow",
+         "the server joins its command line again with blanks and cuts it at each +, and exec "
+         "takes one word, so \"+exec my ffa.cfg\" doesn't run this file: the service's server "
+         "starts without it; give the file a name without blanks and +"},
+        {"ffa+ctf.cfg", "skarrow",
+         "the server joins its command line again with blanks and cuts it at each +, and exec "
+         "takes one word, so \"+exec ffa+ctf.cfg\" doesn't run this file: the service's server "
+         "starts without it; give the file a name without blanks and +"},
     };
     for (const auto& c : cases) {
         const std::vector<ConfigFinding> findings = Check(level, {c.name, c.folder, 27910, {}});
