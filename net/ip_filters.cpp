@@ -118,7 +118,7 @@ bool AddressBansFail(std::string_view version) {
 }
 
 std::optional<IpFilter> ConsolePlayer::Ip() const {
-    std::string_view host = address.substr(0, address.rfind(':'));
+    std::string_view host = std::string_view(address).substr(0, address.rfind(':'));
     if (host.starts_with('[') && host.ends_with(']')) {
         host = host.substr(1, host.size() - 2);
     }
