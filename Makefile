@@ -79,7 +79,7 @@ build-fuzz: deps
 
 fuzz: build-fuzz
 	@for target in fuzz_config_reader fuzz_defaults_loader fuzz_server_answers fuzz_rcon_packet \
-	        fuzz_map_archive fuzz_ban_list; do \
+	        fuzz_map_archive fuzz_ban_list fuzz_console_log; do \
 	    echo "== $$target for $(FUZZ_SECONDS) s"; \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$target; \
 	    cp res/skarrow.ini $(FUZZ_DIR)/corpus/$$target/shipped-skarrow.ini; \
