@@ -1,24 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/cfgwright_app.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QTimer>
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
-#include "app/about_dialog.h"
 #include "app/main_frame.h"
-#include "app/map_index_keeper.h"
+#include "app/maps/map_index_keeper.h"
 #include "app/settings_dialog.h"
-#include "app/version_check_dialog.h"
-#include "app/version_fetcher.h"
 #include "game/file_names.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
@@ -28,62 +22,6 @@
 static void InitResources() {
     Q_INIT_RESOURCE(cfgwright);
 }
-
-namespace {
-
-constexpr const char* kCheckFailedText = "Could not connect to server... Check-up failed!";
-
-// What the user sees while the version page is fetched: a busy cursor, a text in the status
-// line, the command greyed so that it cannot run twice, and, once the server takes a moment,
-// a small window whose Cancel button (or Escape) stops the fetch. The main window stays usable.
-class CVersionCheckProgress {
-public:
-    CVersionCheckProgress(Platform& platform, CMainFrame& frame, CVersionFetcher& fetcher)
-        : m_platform(platform), m_frame(frame), m_fetcher(fetcher) {
-        fetcher.onStarted = [this] { Begin(); };
-        fetcher.onFinished = [this] { End(); };
-    }
-    ~CVersionCheckProgress() { End(); }
-    CVersionCheckProgress(const CVersionCheckProgress&) = delete;
-    CVersionCheckProgress& operator=(const CVersionCheckProgress&) = delete;
-
-private:
-    // A fast answer comes and goes without a window flashing up.
-    static constexpr std::chrono::milliseconds kWindowDelay{500};
-
-    void Begin() {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        m_frame.Action(ID_CHECK_VERSION)->setEnabled(false);
-        m_platform.SetStatusLine("Checking for a newer version...");
-        m_pProgress = std::make_unique<QProgressDialog>(QObject::tr("Fetching the version page..."),
-                                                        QObject::tr("Cancel"), 0, 0, &m_frame);
-        m_pProgress->setWindowTitle(QObject::tr("Version Check-Up"));
-        m_pProgress->setWindowModality(Qt::NonModal);
-        m_pProgress->setMinimumDuration(static_cast<int>(kWindowDelay.count()));
-        m_pProgress->setValue(0);  // starts the delay
-        QObject::connect(m_pProgress.get(), &QProgressDialog::canceled, m_pProgress.get(),
-                         [this] { m_fetcher.Cancel(); });
-        QObject::connect(m_pProgress.get(), &QDialog::rejected, m_pProgress.get(),
-                         [this] { m_fetcher.Cancel(); });
-    }
-
-    void End() {
-        if (m_pProgress == nullptr) {
-            return;
-        }
-        m_pProgress.reset();
-        QApplication::restoreOverrideCursor();
-        m_frame.Action(ID_CHECK_VERSION)->setEnabled(true);
-        m_platform.SetStatusLine("");
-    }
-
-    Platform& m_platform;
-    CMainFrame& m_frame;
-    CVersionFetcher& m_fetcher;
-    std::unique_ptr<QProgressDialog> m_pProgress;
-};
-
-}  // namespace
 
 CCfgwrightApp::CCfgwrightApp(QtPlatform& platform) : m_platform(platform) {
     InitResources();
@@ -155,11 +93,6 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-void CCfgwrightApp::OnAppAbout() {
-    CAboutDialog dialog(m_pMainFrame.get());
-    dialog.exec();
-}
-
 void CCfgwrightApp::OnProgramSettings() {
     CSettingsDialog dialog(m_platform);
     if (dialog.exec() != QDialog::Accepted) {
@@ -180,34 +113,5 @@ void CCfgwrightApp::OnProgramSettings() {
     m_bAutoload = dialog.m_nAutoload;
     if (m_pMaps != nullptr) {
         m_pMaps->Refresh();
-    }
-}
-
-void CCfgwrightApp::OnCheckVersion() {
-    CVersionCheckDialog dialog(m_pMainFrame.get());
-    QString error;
-    const std::unique_ptr<CVersionFetcher> fetcher =
-        CVersionFetcher::Create(CVersionFetcher::kDefaultTimeout, error);
-    if (fetcher == nullptr) {
-        m_platform.ShowMessage("The version check is not available:\n" + error.toStdString(),
-                               Mb::Ok | Mb::IconStop);
-        m_platform.SetStatusLine(kCheckFailedText);
-        return;
-    }
-    const CVersionCheckProgress progress(m_platform, *m_pMainFrame, *fetcher);
-    switch (dialog.FetchVersionPage(m_platform, *fetcher)) {
-        case CVersionCheckDialog::FetchResult::kCancelled:
-            return;
-        case CVersionCheckDialog::FetchResult::kRefused:
-            m_platform.SetStatusLine(kCheckFailedText);
-            return;
-        case CVersionCheckDialog::FetchResult::kFailed:
-            dialog.exec();
-            m_platform.SetStatusLine(kCheckFailedText);
-            return;
-        case CVersionCheckDialog::FetchResult::kFetched:
-            dialog.exec();
-            m_platform.SetStatusLine("Check-up sucessfull");
-            return;
     }
 }

@@ -29,11 +29,6 @@ public:
     // Configuration > Settings: the Settings dialog; OK saves the profile and takes the new
     // directories.
     void OnProgramSettings();
-    // Help > About: the About box.
-    void OnAppAbout();
-    // Help > Check Skarrow Version: fetches the version page and shows it; the status line
-    // tells how the check went.
-    void OnCheckVersion();
 
     CDirectories& Directories() { return m_directories; }
     CCfgwrightDoc* Document() { return m_pDoc.get(); }

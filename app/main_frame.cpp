@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -15,43 +13,25 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
-#include <algorithm>
-#include <functional>
 #include <initializer_list>
-#include <sstream>
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
-#include "app/changed_settings_window.h"
-#include "app/check_window.h"
-#include "app/connect_dialog.h"
 #include "app/disk_change_bar.h"
 #include "app/find_box.h"
-#include "app/help_window.h"
+#include "app/help/help_menu.h"
 #include "app/listing_printer.h"
-#include "app/map_index_keeper.h"
-#include "app/maps_window.h"
-#include "app/script_window.h"
-#include "app/server_compare_window.h"
-#include "app/server_console_window.h"
-#include "app/server_passwords.h"
-#include "app/server_status_window.h"
-#include "app/servers_compare_window.h"
-#include "app/servers_window.h"
-#include "pages/property_sheet.h"
+#include "app/maps/map_index_keeper.h"
+#include "app/maps/maps_menu.h"
+#include "app/script/script_menu.h"
+#include "app/server/server_menu.h"
 #include "platform/profile_keys.h"
 #include "platform/qt_platform.h"
-#include "platform/server_list_profile.h"
-#include "settings/setting_help.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -82,14 +62,6 @@ QLabel* MakeLockPane(const char* text, int id) {
     return pane;
 }
 
-// Brings a window of the View menu up to date and to the front.
-void ShowFresh(QWidget* window, const std::function<void()>& refresh) {
-    refresh();
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CCfgwrightApp& app)
@@ -99,7 +71,10 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
       m_app(app),
       m_doc(*app.Document()),
       m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
-      m_pPasswords(std::make_unique<CServerPasswords>(app.GetPlatform())) {
+      m_pScriptMenu(std::make_unique<CScriptMenu>(m_doc, *this)),
+      m_pMapsMenu(std::make_unique<CMapsMenu>(m_doc, app.Maps(), *this)),
+      m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)),
+      m_pHelpMenu(std::make_unique<CHelpMenu>(m_doc, app.GetPlatform(), *this)) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
     CreateMenus();
     CreateToolBar();
@@ -114,26 +89,16 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
     column->setSpacing(0);
     m_pView = new CCfgwrightView(m_app, central);
     m_pDiskChangeBar = new CDiskChangeBar(
-        m_doc,
-        [this] {
-            ShowScript();
-            m_pScriptWindow->Tabs()->setCurrentWidget(m_pScriptWindow->Changes());
-        },
-        central);
+        m_doc, [this] { m_pScriptMenu->ShowChanges(); }, central);
     column->addWidget(m_pDiskChangeBar);
     column->addWidget(m_pView, 1);
     setCentralWidget(central);
     setAcceptDrops(true);
-    connect(m_pView, &CCfgwrightView::ChangesUpdated, this, &CMainFrame::RefreshScriptWindows);
+    connect(m_pView, &CCfgwrightView::ChangesUpdated, m_pScriptMenu.get(),
+            &CScriptMenu::RefreshWindows);
     connect(&m_app.Maps(), &CMapIndexKeeper::Changed, this, [this] {
-        if (!m_app.Maps().Problem().empty()) {
-            statusBar()->showMessage(QString::fromStdString(m_app.Maps().Problem()));
-        }
-        m_pView->OnMapIndexChanged();
-        if (m_pMapsWindow != nullptr && m_pMapsWindow->isVisible()) {
-            m_pMapsWindow->Refresh(m_app.Maps().Problem());
-        }
-        RefreshScriptWindows();
+        m_pMapsMenu->OnMapIndexChanged();
+        m_pScriptMenu->RefreshWindows();
     });
     m_doc.AddObserver(this);
     const bool highlight = ReadProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged) != 0;
@@ -175,37 +140,31 @@ QAction* CMainFrame::MakeAction(CommandId id) {
 }
 
 void CMainFrame::CreateMenus() {
-    auto command = [this](CommandId id, auto handler) {
-        QAction* action = MakeAction(id);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-
     m_pFileMenu = menuBar()->addMenu(tr("&File"));
-    m_pFileMenu->addAction(command(ID_FILE_NEW, [this] { m_doc.OnFileNew(); }));
-    m_pFileMenu->addAction(command(ID_FILE_OPEN, [this] { m_doc.OnFileOpen(); }));
-    m_pFileMenu->addAction(command(ID_FILE_SAVE, [this] { m_doc.WriteConfigFile(); }));
-    m_pFileMenu->addAction(command(ID_FILE_SAVE_AS, [this] { m_doc.OnFileSaveAs(); }));
-    m_pFileMenu->addAction(command(ID_RESET_DEFAULTS, [this] { m_doc.OnResetDefaults(); }));
+    m_pFileMenu->addAction(AddCommand(ID_FILE_NEW, [this] { m_doc.OnFileNew(); }));
+    m_pFileMenu->addAction(AddCommand(ID_FILE_OPEN, [this] { m_doc.OnFileOpen(); }));
+    m_pFileMenu->addAction(AddCommand(ID_FILE_SAVE, [this] { m_doc.WriteConfigFile(); }));
+    m_pFileMenu->addAction(AddCommand(ID_FILE_SAVE_AS, [this] { m_doc.OnFileSaveAs(); }));
+    m_pFileMenu->addAction(AddCommand(ID_RESET_DEFAULTS, [this] { m_doc.OnResetDefaults(); }));
     m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(command(ID_RUN_QUAKE2, [this] { m_doc.RunServer(); }));
+    m_pFileMenu->addAction(AddCommand(ID_RUN_QUAKE2, [this] { m_doc.RunServer(); }));
     m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(command(ID_FILE_PRINT, [this] { m_pPrinter->OnFilePrint(this); }));
+    m_pFileMenu->addAction(AddCommand(ID_FILE_PRINT, [this] { m_pPrinter->OnFilePrint(this); }));
     m_pFileMenu->addAction(
-        command(ID_FILE_PRINT_PREVIEW, [this] { m_pPrinter->OnFilePrintPreview(this); }));
+        AddCommand(ID_FILE_PRINT_PREVIEW, [this] { m_pPrinter->OnFilePrintPreview(this); }));
     m_pFileMenu->addAction(
-        command(ID_FILE_PRINT_SETUP, [this] { m_pPrinter->OnFilePrintSetup(this); }));
+        AddCommand(ID_FILE_PRINT_SETUP, [this] { m_pPrinter->OnFilePrintSetup(this); }));
     m_pFileMenu->addSeparator();
     m_pRecentSeparator = m_pFileMenu->addSeparator();
-    m_pFileMenu->addAction(command(ID_APP_EXIT, [this] { close(); }));
+    m_pFileMenu->addAction(AddCommand(ID_APP_EXIT, [this] { close(); }));
     Action(ID_FILE_NEW)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Action(ID_FILE_OPEN)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Action(ID_FILE_SAVE)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->addAction(command(ID_EDIT_UNDO, [this] { OnEditUndo(); }));
-    edit->addAction(command(ID_EDIT_REDO, [this] { OnEditRedo(); }));
+    edit->addAction(AddCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); }));
+    edit->addAction(AddCommand(ID_EDIT_REDO, [this] { OnEditRedo(); }));
     edit->addSeparator();
     // Cut, Copy, Paste and Select All work on the edit box that has the focus.
     const auto onEdit = [this](void (*apply)(QLineEdit*)) {
@@ -215,11 +174,11 @@ void CMainFrame::CreateMenus() {
             }
         };
     };
-    edit->addAction(command(ID_EDIT_CUT, onEdit([](QLineEdit* e) { e->cut(); })));
-    edit->addAction(command(ID_EDIT_COPY, onEdit([](QLineEdit* e) { e->copy(); })));
-    edit->addAction(command(ID_EDIT_PASTE, onEdit([](QLineEdit* e) { e->paste(); })));
+    edit->addAction(AddCommand(ID_EDIT_CUT, onEdit([](QLineEdit* e) { e->cut(); })));
+    edit->addAction(AddCommand(ID_EDIT_COPY, onEdit([](QLineEdit* e) { e->copy(); })));
+    edit->addAction(AddCommand(ID_EDIT_PASTE, onEdit([](QLineEdit* e) { e->paste(); })));
     edit->addSeparator();
-    edit->addAction(command(ID_EDIT_SELECT_ALL, onEdit([](QLineEdit* e) { e->selectAll(); })));
+    edit->addAction(AddCommand(ID_EDIT_SELECT_ALL, onEdit([](QLineEdit* e) { e->selectAll(); })));
     const struct {
         CommandId id;
         QKeyCombination first;
@@ -244,58 +203,32 @@ void CMainFrame::CreateMenus() {
     });
 
     QMenu* configuration = menuBar()->addMenu(tr("&Configuration"));
-    configuration->addAction(command(ID_PROGRAM_SETTINGS, [this] { m_app.OnProgramSettings(); }));
+    configuration->addAction(
+        AddCommand(ID_PROGRAM_SETTINGS, [this] { m_app.OnProgramSettings(); }));
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    QAction* toolbar = command(ID_VIEW_TOOLBAR, [this](bool on) { m_pToolBar->setVisible(on); });
-    QAction* status = command(ID_VIEW_STATUS_BAR, [this](bool on) { statusBar()->setVisible(on); });
+    QAction* toolbar = AddCommand(ID_VIEW_TOOLBAR, [this](bool on) { m_pToolBar->setVisible(on); });
+    QAction* status =
+        AddCommand(ID_VIEW_STATUS_BAR, [this](bool on) { statusBar()->setVisible(on); });
     for (QAction* toggle : {toolbar, status}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
         view->addAction(toggle);
     }
     view->addSeparator();
-    view->addAction(command(ID_FIND_SETTING, [this] { m_pFindBox->Activate(); }));
+    view->addAction(AddCommand(ID_FIND_SETTING, [this] { m_pFindBox->Activate(); }));
     Action(ID_FIND_SETTING)->setShortcut(QKeySequence::Find);
-    QAction* highlight = command(ID_VIEW_HIGHLIGHT_CHANGED, [this](bool on) {
+    QAction* highlight = AddCommand(ID_VIEW_HIGHLIGHT_CHANGED, [this](bool on) {
         m_pView->SetHighlight(on);
         WriteProfileNumber(m_app.GetPlatform(), kProfileHighlightChanged, on ? 1 : 0);
     });
     highlight->setCheckable(true);
     view->addAction(highlight);
-    view->addAction(command(ID_VIEW_CHANGED_SETTINGS, [this] { ShowChangedSettings(); }));
-    view->addAction(command(ID_VIEW_SCRIPT, [this] { ShowScript(); }));
-    view->addAction(command(ID_VIEW_CHECK, [this] { ShowCheck(); }));
-    view->addAction(command(ID_VIEW_MAPS, [this] { ShowMaps(); }));
+    m_pScriptMenu->AddViewItems(*view);
+    m_pMapsMenu->AddViewItems(*view);
 
-    QMenu* server = menuBar()->addMenu(tr("&Server"));
-    server->addAction(command(ID_SERVER_CONNECT, [this] { ConnectToServer(); }));
-    server->addAction(command(ID_SERVER_LIST, [this] { ShowServers(); }));
-    server->addSeparator();
-    server->addAction(command(ID_SERVER_STATUS, [this] { ShowServerStatus(); }));
-    server->addAction(command(ID_SERVER_CONSOLE, [this] { ShowServerConsole(); }));
-    server->addAction(command(ID_SERVER_COMPARE, [this] { ShowServerCompare(); }));
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(command(ID_HELP_FINDER, [this] { ShowHelp(kContentsTopic); }));
-    help->addAction(command(ID_HELP_SERVER_SETTINGS, [this] { ShowHelp(kServerSettingsTopic); }));
-    help->addSeparator();
-    help->addAction(command(ID_CHECK_VERSION, [this] { m_app.OnCheckVersion(); }));
-    help->addAction(command(ID_APP_ABOUT, [this] { m_app.OnAppAbout(); }));
-
-    // F1 and Shift+F1 have no menu item of their own. F1 opens the topic of the tab in front;
-    // Shift+F1 turns the pointer into a question mark, and a click on a control tells what
-    // it sets.
-    addAction(command(ID_HELP, [this] {
-        const int tab = m_pView->Sheet()->currentIndex();
-        const auto pages = SettingsPages();
-        ShowHelp(tab >= 0 && tab < static_cast<int>(pages.size())
-                     ? PageTopic(*pages[static_cast<std::size_t>(tab)])
-                     : std::string(kContentsTopic));
-    }));
-    addAction(command(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); }));
-    Action(ID_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
-    Action(ID_CONTEXT_HELP)->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    m_pServerMenu->AddMenu();
+    m_pHelpMenu->AddMenu();
 }
 
 void CMainFrame::CreateToolBar() {
@@ -307,34 +240,24 @@ void CMainFrame::CreateToolBar() {
     // The toolbar can also be hidden from its own context menu: View > Toolbar follows it.
     connect(m_pToolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR),
             &QAction::setChecked);
-    const struct {
-        CommandId id;
-        const char* icon;
-    } buttons[] = {
-        {ID_FILE_NEW, "new"},
-        {ID_FILE_OPEN, "open"},
-        {ID_FILE_SAVE, "save"},
-        {ID_RESET_DEFAULTS, "reset"},
-        {ID_FILE_PRINT, "print"},
-        {ID_APP_ABOUT, "about"},
-        {ID_CONTEXT_HELP, "context_help"},
-        {ID_HELP_SERVER_SETTINGS, "server_help"},
-        {ID_RUN_QUAKE2, "run"},
-        {ID_SERVER_STATUS, nullptr},
-    };
-    for (const auto& button : buttons) {
-        QAction* action = Action(button.id);
-        // Qt adds the "@2x" image by itself on high-density screens.
-        action->setIcon(
-            button.icon != nullptr
-                ? QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(button.icon)))
-                : style()->standardIcon(QStyle::SP_DriveNetIcon));
-        m_pToolBar->addAction(action);
-        if (button.id == ID_RESET_DEFAULTS || button.id == ID_FILE_PRINT ||
-            button.id == ID_CONTEXT_HELP || button.id == ID_RUN_QUAKE2) {
-            m_pToolBar->addSeparator();
-        }
-    }
+    AddToolButton(ID_FILE_NEW, "new");
+    AddToolButton(ID_FILE_OPEN, "open");
+    AddToolButton(ID_FILE_SAVE, "save");
+    AddToolButton(ID_RESET_DEFAULTS, "reset");
+    m_pToolBar->addSeparator();
+    AddToolButton(ID_FILE_PRINT, "print");
+    m_pToolBar->addSeparator();
+    m_pHelpMenu->AddToolButtons();
+    AddToolButton(ID_RUN_QUAKE2, "run");
+    m_pToolBar->addSeparator();
+    m_pServerMenu->AddToolButtons();
+}
+
+void CMainFrame::AddToolButton(CommandId id, const char* icon) {
+    QAction* action = Action(id);
+    // Qt adds the "@2x" image by itself on high-density screens.
+    action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+    m_pToolBar->addAction(action);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -533,199 +456,6 @@ void CMainFrame::CreateFindBox() {
     m_pToolBar->addWidget(m_pFindBox);
 }
 
-void CMainFrame::ShowChangedSettings() {
-    if (m_pChangedSettings == nullptr) {
-        m_pChangedSettings = new CChangedSettingsWindow(*m_pView, this);
-    }
-    ShowFresh(m_pChangedSettings, [this] { m_pChangedSettings->Refresh(); });
-}
-
-bool CMainFrame::ConnectToServer() {
-    QtPlatform& platform = m_app.GetPlatform();
-    // Recent addresses, newest first, and the local server that Run Quake2 starts.
-    std::vector<std::string> recent;
-    std::istringstream stored(ReadProfileText(platform, kProfileRecentServers));
-    for (std::string address; stored >> address;) {
-        recent.push_back(address);
-    }
-    const std::string local = FormatServerAddress({"localhost", kDefaultServerPort});
-    if (std::find(recent.begin(), recent.end(), local) == recent.end()) {
-        recent.push_back(local);
-    }
-    if (m_bConnected) {
-        std::erase(recent, FormatServerAddress(m_server.address));
-        recent.insert(recent.begin(), FormatServerAddress(m_server.address));
-    }
-    std::string password = m_bConnected ? m_server.password : std::string();
-    if (!m_bConnected) {
-        m_doc.GetSettingString("rcon_password", password, StringForm::Quoted);
-        if (password == "none") {
-            password.clear();
-        }
-    }
-    std::vector<ListedServer> listed = ReadServerList(platform);
-    CConnectDialog dialog(recent, password, this);
-    dialog.SetListedServers(
-        listed, [this](const ServerAddress& address) { return m_pPasswords->Known(address); });
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    m_server = *dialog.Connection();
-    m_bConnected = true;
-    if (!m_server.password.empty()) {
-        m_pPasswords->Keep(m_server.address, m_server.password);
-    }
-    // A server not yet in the list joins it, named by its address as typed.
-    const bool known = std::any_of(listed.begin(), listed.end(), [this](const ListedServer& s) {
-        return ParseServerAddress(s.address) == m_server.address;
-    });
-    const ListedServer added{dialog.Address()->currentText().trimmed().toStdString(),
-                             dialog.Address()->currentText().trimmed().toStdString(),
-                             {}};
-    if (!known && ListedServerProblem(added).empty() && FindServer(listed, added.name) == nullptr) {
-        listed.push_back(added);
-        WriteServerList(platform, listed);
-        if (m_pServers != nullptr) {
-            m_pServers->Reload();
-        }
-    }
-    const std::string chosen = FormatServerAddress(m_server.address);
-    std::erase(recent, chosen);
-    std::erase(recent, local);
-    recent.insert(recent.begin(), chosen);
-    recent.resize(std::min<std::size_t>(recent.size(), 8));
-    std::string joined;
-    for (const std::string& address : recent) {
-        joined += (joined.empty() ? "" : " ") + address;
-    }
-    WriteProfileText(platform, kProfileRecentServers, joined);
-    // Open windows go on with the new server.
-    for (QWidget* window : std::initializer_list<QWidget*>{m_pServerStatus, m_pServerCompare}) {
-        if (window != nullptr && window->isVisible()) {
-            window->hide();
-            window->show();
-        }
-    }
-    return true;
-}
-
-// A window of the Server menu, made at its first use; null while no server is chosen.
-template <typename Window, typename... Arguments>
-Window* CMainFrame::ServerWindow(Window*& window, Arguments&... arguments) {
-    if (!m_bConnected && !ConnectToServer()) {
-        return nullptr;
-    }
-    if (window == nullptr) {
-        window = new Window(m_server, arguments..., this);
-    }
-    return window;
-}
-
-void CMainFrame::ShowServerStatus() {
-    if (ServerWindow(m_pServerStatus) != nullptr) {
-        ShowFresh(m_pServerStatus, [] {});
-    }
-}
-
-void CMainFrame::ShowServerConsole() {
-    if (ServerWindow(m_pServerConsole) != nullptr) {
-        ShowFresh(m_pServerConsole, [] {});
-    }
-}
-
-void CMainFrame::ShowServerCompare() {
-    if (ServerWindow(m_pServerCompare, *m_pView) != nullptr) {
-        ShowFresh(m_pServerCompare, [this] { m_pServerCompare->Compare(); });
-    }
-}
-
-void CMainFrame::ShowServers() {
-    if (m_pServersDock == nullptr) {
-        m_pServersDock = new QDockWidget(tr("Servers"), this);
-        m_pServersDock->setObjectName(QStringLiteral("serversDock"));
-        m_pServers = new CServersWindow(
-            m_app.GetPlatform(), *m_pPasswords,
-            [this](const std::vector<ListedServer>& servers) { CompareWithServers(servers); },
-            m_pServersDock);
-        m_pServersDock->setWidget(m_pServers);
-        addDockWidget(Qt::BottomDockWidgetArea, m_pServersDock);
-    }
-    m_pServersDock->show();
-    m_pServersDock->raise();
-}
-
-void CMainFrame::CompareWithServers(const std::vector<ListedServer>& servers) {
-    std::vector<CComparedServer> compared;
-    for (const ListedServer& server : servers) {
-        const std::optional<ServerAddress> address = ParseServerAddress(server.address);
-        if (!address) {
-            continue;
-        }
-        const std::optional<std::string> password = m_pPasswords->PasswordFor(server, this);
-        if (!password) {
-            return;  // the user cancelled
-        }
-        compared.push_back({server.name, {*address, *password}});
-    }
-    if (compared.empty()) {
-        return;
-    }
-    if (m_pServersCompare == nullptr) {
-        m_pServersCompare = new CServersCompareWindow(*m_pView, this);
-    }
-    ShowFresh(m_pServersCompare,
-              [this, &compared] { m_pServersCompare->Compare(std::move(compared)); });
-}
-
-void CMainFrame::ShowScript() {
-    if (m_pScriptWindow == nullptr) {
-        m_pScriptWindow = new CScriptWindow(m_doc, this);
-    }
-    ShowFresh(m_pScriptWindow, [this] { m_pScriptWindow->Refresh(CurrentScript()); });
-}
-
-void CMainFrame::ShowMaps() {
-    if (m_pMapsWindow == nullptr) {
-        m_pMapsWindow = new CMapsWindow(m_doc, *m_pView, this);
-    }
-    m_app.Maps().Refresh(true);
-    ShowFresh(m_pMapsWindow, [this] { m_pMapsWindow->Refresh(m_app.Maps().Problem()); });
-}
-
-void CMainFrame::ShowCheck() {
-    if (m_pCheckWindow == nullptr) {
-        m_pCheckWindow = new CCheckWindow(m_doc, *m_pView, this);
-    }
-    ShowFresh(m_pCheckWindow, [this] { m_pCheckWindow->Refresh(CurrentScript()); });
-}
-
-std::string CMainFrame::CurrentScript() const {
-    return m_doc.ScriptText(m_pView->CurrentTable());
-}
-
-void CMainFrame::RefreshScriptWindows() {
-    const bool script = m_pScriptWindow != nullptr && m_pScriptWindow->isVisible();
-    const bool check = m_pCheckWindow != nullptr && m_pCheckWindow->isVisible();
-    if (!script && !check) {
-        return;
-    }
-    // Both windows show the one script, made once for each change.
-    std::string text = CurrentScript();
-    if (check) {
-        m_pCheckWindow->Refresh(text);
-    }
-    if (script) {
-        m_pScriptWindow->Refresh(std::move(text));
-    }
-}
-
-void CMainFrame::ShowHelp(std::string_view topic) {
-    if (m_pHelpWindow == nullptr) {
-        m_pHelpWindow = new CHelpWindow(m_doc.DefaultsFile(), this);
-    }
-    m_pHelpWindow->ShowTopic(topic);
-}
-
 bool CMainFrame::OnUpdate(UpdateHint) {
     return true;
 }
@@ -740,7 +470,7 @@ void CMainFrame::OnDocumentStateChanged() {
     m_pDiskChangeBar->Watch();
     UpdateRecentFiles();
     // A save changes the file on disk, an open or New the lines kept for no page.
-    RefreshScriptWindows();
+    m_pScriptMenu->RefreshWindows();
 }
 
 void CMainFrame::UpdateRecentFiles() {

@@ -15,10 +15,10 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
-#include "app/check_window.h"
 #include "app/find_box.h"
 #include "app/main_frame.h"
-#include "app/script_window.h"
+#include "app/script/check_window.h"
+#include "app/script/script_window.h"
 #include "bench/minimal_window.h"
 #include "pages/page.h"
 #include "pages/property_sheet.h"
@@ -175,14 +175,14 @@ void BM_EditWithScriptAndCheckOpen(benchmark::State& state) {
     CCfgwrightApp app(platform);
     app.InitInstance({QString::fromStdString(config.string())});
     CMainFrame* frame = app.MainFrame();
-    frame->ShowScript();
-    frame->ShowCheck();
+    frame->Action(ID_VIEW_SCRIPT)->trigger();
+    frame->Action(ID_VIEW_CHECK)->trigger();
     CPage* general = frame->View()->Page(0);
     for (auto _ : state) {
         general->OnFieldChanged();
     }
     state.counters["script lines"] =
-        static_cast<double>(frame->ScriptWindow()->Script()->blockCount());
+        static_cast<double>(frame->findChild<CScriptWindow*>()->Script()->blockCount());
 }
 BENCHMARK(BM_EditWithScriptAndCheckOpen)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 

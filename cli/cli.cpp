@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ban_commands.h"
 #include "cli/file_commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -72,6 +73,35 @@ constexpr std::string_view kUsage =
     "      Adds a server to the list, in the groups given (each a word of 64 characters at\n"
     "      most, 32 groups at most), or removes one. The list holds 1000 servers at most; when\n"
     "      the profile claims more, the first 1000 are read and a warning says so.\n"
+    "  cfgwright-cli bans FILE\n"
+    "      Lists the ban list FILE, a listip.cfg as the game's \"sv writeip\" writes it: first\n"
+    "      \"filterban\", a tab, 1, a tab and \"refuses the listed addresses\" (or 0 and \"admits\n"
+    "      only the listed addresses\"), then one entry a line: the mask, what the game's\n"
+    "      filter of it matches (\"every address 192.168.*.*\") and the comment line above it,\n"
+    "      by tabs. The problems of the entries are told on stderr, one a line:\n"
+    "      FILE:LINE: MASK: message (a mask the game refuses or reads otherwise than it\n"
+    "      looks, a filter listed twice, an entry past the game's 1024).\n"
+    "  cfgwright-cli bans add FILE MASK [--comment TEXT]\n"
+    "  cfgwright-cli bans remove FILE MASK\n"
+    "      Adds MASK (up to four numbers from 0 to 255 with dots between them; a 0 or a\n"
+    "      missing number matches any) as the last entry of FILE, under the comment line TEXT;\n"
+    "      a missing FILE is made, starting with \"set filterban 1\". A mask whose filter FILE\n"
+    "      lists already is refused. Or removes every entry whose filter MASK makes, whatever\n"
+    "      its spelling (192.168 is 192.168.0.0); a mask that the game refuses goes by its\n"
+    "      spelling. FILE is written atomically.\n"
+    "  cfgwright-cli bans diff FILE [--password-file FILE] [--group NAME | ADDRESS...]\n"
+    "  cfgwright-cli bans push FILE [--password-file FILE] [--group NAME | ADDRESS...]\n"
+    "      Reads each server's filter list with \"sv listip\" over its remote console, the\n"
+    "      password as for rcon, and prints a line a filter that only one of them holds:\n"
+    "      FILTER, a tab and \"in the list, not on the server\", \"on the server, not in the\n"
+    "      list\" or \"on the server N times, not in the list\". push sends the difference\n"
+    "      (\"sv addip\", \"sv removeip\"), printing a line a filter sent: FILTER, a tab and\n"
+    "      \"added\", \"removed\", \"not added: ANSWER\" or \"not removed: ANSWER\"; then reads "
+    "the\n"
+    "      list back and prints \"holds the list\" or \"does not hold the list: ...\". On a\n"
+    "      server whose version says that its engine keeps the game's filter from matching\n"
+    "      any address (Yamagi Quake II), a warning on stderr says so: a ban by address does\n"
+    "      not keep the player out there.\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -82,8 +112,8 @@ constexpr std::string_view kUsage =
     "skarrow, then in baseq2) and aliases, and check reports the maps the server won't find\n"
     "or load. Without it, exec can't be followed.\n"
     "--defaults and --game-dir go before the command or among its options (for status,\n"
-    "rcon, diff-server and push, before the servers), in either order; a command that has\n"
-    "no use for one takes it all the same.\n"
+    "rcon, diff-server, push, bans diff and bans push, before the servers), in either order;\n"
+    "a command that has no use for one takes it all the same.\n"
     "The server commands ask every server at once, 32 at a time. --group NAME stands for the\n"
     "servers of the list in that group, in the list's order. With a group or several\n"
     "addresses, each line printed starts with the server (its name in the list, else its\n"
@@ -102,6 +132,14 @@ constexpr std::string_view kUsage =
     "asked and printed;\n"
     "servers: 0 success, 1 the profile can't be read or written, 2 wrong usage, a bad name\n"
     "or address, a name already listed (add), a full list (add) or not listed (remove);\n"
+    "bans: 0 no problems, 1 problems, 2 wrong usage or a file that can't be read;\n"
+    "bans add, bans remove: 0 success, 1 the file can't be read or written, 2 wrong usage, a\n"
+    "mask refused, a filter listed already or a full list (add), or not listed (remove);\n"
+    "bans diff, bans push: 0 every server answered (diff: and holds the list's filters and\n"
+    "no other; push: and holds them after it), 1 differences (push: a server that does not\n"
+    "hold the list after it), 2 wrong usage, a file that can't be read, a server without a\n"
+    "password or one that does not answer; the others are still asked and printed; the\n"
+    "warning about an engine changes none of these;\n"
     "any command: 3 stopped by what no limit foresaw (memory ran out, an unforeseen error).\n"
     "What a server sends, and the file names, values, titles and findings printed, come\n"
     "with their control characters as escapes (\\x1b, \\t, \\r; a byte 0x80 to 0x9f outside\n"
@@ -148,6 +186,9 @@ int RunCommand(const std::vector<std::string>& arguments, const CliEnvironment& 
     }
     if (options.command == "write") {
         return WriteCommand(options, environment, err);
+    }
+    if (options.command == "bans") {
+        return BansCommand(options, environment, out, err);
     }
     // diff-server and push tell differences by status 1, and a config they can't read by 2.
     const std::optional<SettingsTable> table = ReadConfigs(options, environment, nullptr, err);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <string_view>
 
 #include "game/file_names.h"
 
@@ -33,16 +35,18 @@ bool TakeSharedOption(const std::vector<std::string>& arguments, std::size_t& i,
     return true;
 }
 
-// status, rcon, diff-server and push: their options and the shared ones, then the servers (some
-// addresses, or --group before them) and what the command needs after them. rcon's several
-// addresses end at "--", which one address needs not.
+// status, rcon, diff-server, push, bans diff and bans push: their options and the shared ones,
+// then the servers (some addresses, or --group before them) and what the command needs after
+// them. rcon's several addresses end at "--", which one address needs not. The ban list comes
+// before the servers, and the options may stand before it or after it.
 void ParseServerCommand(const std::vector<std::string>& arguments, std::size_t i,
                         Options& options) {
-    const std::string& command = options.command;
+    const bool bans = options.command == "bans";
+    const std::string command = bans ? "bans " + options.action : options.command;
     std::vector<std::string> operands;
     std::optional<std::size_t> separator;  // rcon: the operands before "--"
     for (; i < arguments.size(); ++i) {
-        const bool optionsEnded = !operands.empty() || separator;
+        const bool optionsEnded = operands.size() > (bans ? 1u : 0u) || separator;
         if (!optionsEnded && TakeSharedOption(arguments, i, options)) {
             continue;
         }
@@ -71,6 +75,13 @@ void ParseServerCommand(const std::vector<std::string>& arguments, std::size_t i
         servers = separator ? *separator : options.group ? 0 : std::min<std::size_t>(1, servers);
         options.words.assign(operands.begin() + static_cast<std::ptrdiff_t>(servers),
                              operands.end());
+    } else if (bans) {
+        if (operands.empty()) {
+            throw UsageError(command + " needs a FILE");
+        }
+        options.banList = PathFromUtf8(operands.front());
+        operands.erase(operands.begin());
+        servers = operands.size();
     } else if (command != "status") {
         if (operands.empty()) {
             throw UsageError(command + " needs a CONFIG");
@@ -134,6 +145,49 @@ void ParseServersCommand(const std::vector<std::string>& arguments, std::size_t 
     }
 }
 
+// bans FILE, bans add FILE MASK [--comment TEXT], bans remove FILE MASK; bans diff and bans push
+// are server commands.
+void ParseBansCommand(const std::vector<std::string>& arguments, std::size_t i, Options& options) {
+    constexpr std::string_view kActions[] = {"add", "remove", "diff", "push"};
+    if (i < arguments.size() &&
+        std::find(std::begin(kActions), std::end(kActions), arguments[i]) != std::end(kActions)) {
+        options.action = arguments[i++];
+    }
+    if (options.action == "diff" || options.action == "push") {
+        ParseServerCommand(arguments, i, options);
+        return;
+    }
+    const std::string command = options.action.empty() ? "bans" : "bans " + options.action;
+    std::vector<std::string> operands;
+    bool commented = false;
+    for (; i < arguments.size(); ++i) {
+        if (TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
+        const std::string& argument = arguments[i];
+        if (argument == "--comment" && options.action == "add") {
+            if (commented) {
+                throw UsageError("--comment given twice");
+            }
+            options.comment = OptionValue(arguments, i);
+            commented = true;
+        } else if (argument.starts_with("--")) {
+            throw UsageError("unknown option for " + command + ": " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    if (options.action.empty() ? operands.size() != 1 : operands.size() != 2) {
+        throw UsageError(options.action.empty()
+                             ? "bans takes one FILE, or add, remove, diff or push before it"
+                             : command + " takes a FILE and a MASK");
+    }
+    options.banList = PathFromUtf8(operands[0]);
+    if (operands.size() > 1) {
+        options.mask = operands[1];
+    }
+}
+
 }  // namespace
 
 Options ParseArguments(const std::vector<std::string>& arguments) {
@@ -193,6 +247,8 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         ParseServerCommand(arguments, i, options);
     } else if (options.command == "servers") {
         ParseServersCommand(arguments, i, options);
+    } else if (options.command == "bans") {
+        ParseBansCommand(arguments, i, options);
     } else if (options.command == "maps") {
         for (; i < arguments.size(); ++i) {
             if (TakeSharedOption(arguments, i, options)) {

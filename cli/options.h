@@ -23,15 +23,20 @@ struct Options {
     std::optional<std::filesystem::path> output;
     std::vector<std::pair<std::string, std::string>> sets;
     std::string header = kDefaultHeaderText;
-    // status, rcon, diff-server, push: the servers, by their addresses or by a group of the
-    // list; servers: the group shown, or the groups of the server added.
+    // status, rcon, diff-server, push, bans diff, bans push: the servers, by their addresses or
+    // by a group of the list; servers: the group shown, or the groups of the server added.
     std::vector<std::string> addresses;
     std::optional<std::string> group;
     std::vector<std::string> words;  // rcon: the command
     std::optional<std::filesystem::path> passwordFile;
     std::string mod = kModFolder;  // maps
-    std::string action;            // servers: "add", "remove", or empty to list them
-    ListedServer server;           // servers add, remove
+    // servers: "add", "remove", or empty to list them; bans: "add", "remove", "diff", "push", or
+    // empty to list the ban list
+    std::string action;
+    ListedServer server;                           // servers add, remove
+    std::optional<std::filesystem::path> banList;  // bans
+    std::string mask;                              // bans add, remove
+    std::string comment;                           // bans add
 };
 
 // A command line that is no usage of the tool, and why.

@@ -60,13 +60,6 @@ void PrintServerDifferences(const std::vector<ServerDifference>& differences, st
 
 namespace {
 
-// A server that a command goes to: its label in the output when there are several (its name in
-// the list, else its address as given) and its address.
-struct Target {
-    std::string label;
-    ServerAddress address;
-};
-
 // The server list of the profile; nothing, after an error on `err`, when it can't be read. A
 // warning on `err` when the profile claims more servers than the list holds.
 std::optional<std::vector<ListedServer>> ServerList(const CliEnvironment& environment,
@@ -143,15 +136,6 @@ void PrintFor(const Target& target, bool labelled, const std::string& text, std:
             << '\n';
         start = end + 1;
     }
-}
-
-// An error about one server on `err`, after its label when there are several.
-std::ostream& ErrorAbout(const Target& target, bool labelled, std::ostream& err) {
-    err << "cfgwright-cli: ";
-    if (labelled) {
-        err << Visible(target.label) << ": ";
-    }
-    return err;
 }
 
 // Whether `password` can be sent; an error on `err` naming `source` when not.
@@ -244,14 +228,16 @@ std::vector<ServerAddress> AddressesOf(const std::vector<Target>& targets) {
     return addresses;
 }
 
-// The servers of a remote console command, each with its password or none.
-struct ConsoleTargets {
-    std::vector<Target> targets;
-    std::vector<std::optional<std::string>> passwords;
-    bool labelled = false;
-};
+}  // namespace
 
-// Nothing, after an error on `err`, when no server can be asked.
+std::ostream& ErrorAbout(const Target& target, bool labelled, std::ostream& err) {
+    err << "cfgwright-cli: ";
+    if (labelled) {
+        err << Visible(target.label) << ": ";
+    }
+    return err;
+}
+
 std::optional<ConsoleTargets> ConsoleTargetsOf(const Options& options,
                                                const CliEnvironment& environment,
                                                std::ostream& err) {
@@ -265,6 +251,29 @@ std::optional<ConsoleTargets> ConsoleTargetsOf(const Options& options,
     }
     return ConsoleTargets{std::move(*targets), std::move(*passwords), Labelled(options)};
 }
+
+int ReportEach(const ConsoleTargets& console,
+               const std::vector<std::optional<ServerAnswer>>& answers,
+               const std::function<int(std::size_t, std::ostream&)>& report, std::ostream& out,
+               std::ostream& err) {
+    int status = kExitOk;
+    for (std::size_t i = 0; i < console.targets.size(); ++i) {
+        if (!answers[i] || !*answers[i]) {
+            if (answers[i]) {
+                ErrorAbout(console.targets[i], console.labelled, err)
+                    << Visible(answers[i]->error) << "\n";
+            }
+            status = kExitUsage;
+            continue;
+        }
+        std::ostringstream text;
+        status = std::max(status, report(i, text));
+        PrintFor(console.targets[i], console.labelled, text.str(), out);
+    }
+    return out ? status : kExitUsage;
+}
+
+namespace {
 
 // Asks each server that has a password at once: question(i, password) for the server i. The
 // answers in the targets' order, none for a server without a password.
@@ -285,30 +294,6 @@ std::vector<std::optional<ServerAnswer>> AskEachConsole(
         }
     }
     return answers;
-}
-
-// In the targets' order, what report(i, text) writes for each server that answered, after its
-// label; the error of each that did not on `err`. The worst exit status: report's for a server
-// that answered, 2 for a server without a password or an answer.
-int ReportEach(const ConsoleTargets& console,
-               const std::vector<std::optional<ServerAnswer>>& answers,
-               const std::function<int(std::size_t, std::ostream&)>& report, std::ostream& out,
-               std::ostream& err) {
-    int status = kExitOk;
-    for (std::size_t i = 0; i < console.targets.size(); ++i) {
-        if (!answers[i] || !*answers[i]) {
-            if (answers[i]) {
-                ErrorAbout(console.targets[i], console.labelled, err)
-                    << Visible(answers[i]->error) << "\n";
-            }
-            status = kExitUsage;
-            continue;
-        }
-        std::ostringstream text;
-        status = std::max(status, report(i, text));
-        PrintFor(console.targets[i], console.labelled, text.str(), out);
-    }
-    return out ? status : kExitUsage;
 }
 
 }  // namespace
@@ -385,26 +370,13 @@ int PushCommand(const Options& options, const CliEnvironment& environment,
     if (!console) {
         return kExitUsage;
     }
-    // Only the servers with a password are pushed to.
-    std::vector<PushTarget> pushTargets;
-    std::vector<std::size_t> pushed(console->targets.size());
-    for (std::size_t i = 0; i < console->targets.size(); ++i) {
-        if (console->passwords[i]) {
-            pushed[i] = pushTargets.size();
-            pushTargets.push_back({console->targets[i].address, *console->passwords[i]});
-        }
-    }
-    const std::vector<ServerPush> pushes = PushConfigToEach(pushTargets, table);
-    std::vector<std::optional<ServerAnswer>> answers(console->targets.size());
-    for (std::size_t i = 0; i < console->targets.size(); ++i) {
-        if (console->passwords[i]) {
-            answers[i] = pushes[pushed[i]].variables;
-        }
-    }
+    const std::vector<std::optional<ServerPush>> pushes = EachWithPassword<ServerPush>(
+        *console,
+        [&](const std::vector<PushTarget>& targets) { return PushConfigToEach(targets, table); });
     return ReportEach(
-        *console, answers,
+        *console, AnswersOf(pushes, &ServerPush::variables),
         [&](std::size_t i, std::ostream& text) {
-            const ServerPush& push = pushes[pushed[i]];
+            const ServerPush& push = *pushes[i];
             PrintPushResults(push.pushes, text);
             return push.Silent() ? kExitUsage : push.AllSet() ? kExitOk : kExitFileError;
         },

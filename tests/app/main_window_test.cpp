@@ -51,16 +51,16 @@
 
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
-#include "app/changed_settings_window.h"
-#include "app/check_window.h"
 #include "app/disk_change_bar.h"
 #include "app/find_box.h"
-#include "app/help_window.h"
+#include "app/help/help_window.h"
 #include "app/listing_printer.h"
 #include "app/main_frame.h"
-#include "app/map_index_keeper.h"
-#include "app/maps_window.h"
-#include "app/script_window.h"
+#include "app/maps/map_index_keeper.h"
+#include "app/maps/maps_window.h"
+#include "app/script/changed_settings_window.h"
+#include "app/script/check_window.h"
+#include "app/script/script_window.h"
 #include "app/settings_dialog.h"
 #include "document/print_layout.h"
 #include "game/server_command.h"
@@ -224,10 +224,10 @@ TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
     for (int tab = 0; tab < sheet->count(); ++tab) {
         sheet->setCurrentIndex(tab);
         frame->Action(ID_HELP)->trigger();
-        ASSERT_NE(frame->HelpWindow(), nullptr);
+        ASSERT_NE(frame->findChild<CHelpWindow*>(), nullptr);
         const PageDescription& page = *pages[static_cast<std::size_t>(tab)];
-        EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), PageTopic(page));
-        const QString shown = frame->HelpWindow()->Browser()->toPlainText();
+        EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), PageTopic(page));
+        const QString shown = frame->findChild<CHelpWindow*>()->Browser()->toPlainText();
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(page.caption.data(), page.caption.size())))
             << page.caption;
         for (const SettingDescription& setting : page.settings) {
@@ -236,17 +236,17 @@ TEST_F(MainWindowTest, F1OpensTheTopicOfTheTabInFrontAndTheHelpMenuItsTopics) {
                 << setting.name;
         }
     }
-    EXPECT_TRUE(frame->HelpWindow()->isVisible());
+    EXPECT_TRUE(frame->findChild<CHelpWindow*>()->isVisible());
 
     frame->Action(ID_HELP_SERVER_SETTINGS)->trigger();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "server-settings");
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "server-settings");
     frame->Action(ID_HELP_FINDER)->trigger();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "contents");
     // Links lead from topic to topic, and Back returns.
-    frame->HelpWindow()->Browser()->setSource(QUrl(QStringLiteral("help:page-133")));
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "page-133");
-    frame->HelpWindow()->findChild<QToolButton*>(QStringLiteral("back"))->click();
-    EXPECT_EQ(frame->HelpWindow()->CurrentTopic(), "contents");
+    frame->findChild<CHelpWindow*>()->Browser()->setSource(QUrl(QStringLiteral("help:page-133")));
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "page-133");
+    frame->findChild<CHelpWindow*>()->findChild<QToolButton*>(QStringLiteral("back"))->click();
+    EXPECT_EQ(frame->findChild<CHelpWindow*>()->CurrentTopic(), "contents");
 
     // Shift+F1 asks which control to tell about; each control of a setting can tell.
     frame->Action(ID_CONTEXT_HELP)->trigger();
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, TheScriptWindowMarksCommentsCommandsAndRefusedLines) {
     CMainFrame* frame = Start({QString::fromStdString(config.string())});
     ASSERT_NE(frame, nullptr);
     frame->Action(ID_VIEW_SCRIPT)->trigger();
-    QPlainTextEdit* script = frame->ScriptWindow()->Script();
+    QPlainTextEdit* script = frame->findChild<CScriptWindow*>()->Script();
     auto formatAt = [&](const QString& line, const QString& part) {
         const QTextBlock block = script->document()->find(line).block();
         const int at = static_cast<int>(block.text().indexOf(part));
@@ -454,10 +454,10 @@ TEST_F(MainWindowTest, ScriptAndCheckWindowsFollowTheEditsAndShowWhatASaveWrites
 
     frame->Action(ID_VIEW_SCRIPT)->trigger();
     frame->Action(ID_VIEW_CHECK)->trigger();
-    QPlainTextEdit* script = frame->ScriptWindow()->Script();
-    QPlainTextEdit* changes = frame->ScriptWindow()->Changes();
-    QTreeWidget* findings = frame->CheckWindow()->List();
-    frame->ScriptWindow()->Tabs()->setCurrentWidget(changes);
+    QPlainTextEdit* script = frame->findChild<CScriptWindow*>()->Script();
+    QPlainTextEdit* changes = frame->findChild<CScriptWindow*>()->Changes();
+    QTreeWidget* findings = frame->findChild<CCheckWindow*>()->List();
+    frame->findChild<CScriptWindow*>()->Tabs()->setCurrentWidget(changes);
     EXPECT_TRUE(script->isReadOnly());
     EXPECT_TRUE(script->toPlainText().contains(
         "\n// Other commands\nset allow_download 1\nexec maps.cfg\nset fraglmit 3\n// setmaster "))
@@ -541,7 +541,7 @@ TEST_F(MainWindowTest, EachValueTellsWhereTheConfigSetItAndTheScriptWindowListsI
     EXPECT_TRUE(timelimit->toolTip().endsWith("\nset in common.cfg, line 1"));
 
     frame->Action(ID_VIEW_SCRIPT)->trigger();
-    CScriptWindow* window = frame->ScriptWindow();
+    CScriptWindow* window = frame->findChild<CScriptWindow*>();
     window->Tabs()->setCurrentWidget(window->Files());
     EXPECT_EQ(window->Tabs()->tabText(2), "&Files It Runs");
     EXPECT_EQ(SpokenName(window->Files()), "Files It Runs");
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, AFileRunFromOutsideTheQuakeIIDirectoryIsMarkedAndItsTextN
     ASSERT_EQ(doc.TreeFiles().size(), 1u);
     EXPECT_TRUE(doc.TreeFiles()[0].outside);
     frame->Action(ID_VIEW_SCRIPT)->trigger();
-    CScriptWindow* window = frame->ScriptWindow();
+    CScriptWindow* window = frame->findChild<CScriptWindow*>();
     window->Tabs()->setCurrentWidget(window->Files());
     const QString heading =
         QString::fromStdString(doc.TreeFiles()[0].where) + " (exec ../../secret.cfg)";
@@ -627,7 +627,7 @@ TEST_F(MainWindowTest, ChangedSettingsAreMarkedCountedListedAndPutBack) {
     EXPECT_EQ(sheet->tabToolTip(0), "2 settings differ from the defaults");
 
     frame->Action(ID_VIEW_CHANGED_SETTINGS)->trigger();
-    QTreeWidget* list = frame->ChangedSettingsWindow()->List();
+    QTreeWidget* list = frame->findChild<CChangedSettingsWindow*>()->List();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(2), "timelimit");
     EXPECT_EQ(list->topLevelItem(0)->text(3), "20");
@@ -926,8 +926,8 @@ TEST_F(MainWindowTest, EveryTabAndControlIsReachedFromTheKeyboardAndNamedForScre
     for (const CommandId id : {ID_VIEW_SCRIPT, ID_VIEW_CHECK, ID_VIEW_CHANGED_SETTINGS}) {
         frame->Action(id)->trigger();
     }
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             frame->ScriptWindow(), frame->CheckWindow(), frame->ChangedSettingsWindow()}) {
+    for (const char* name : {"CScriptWindow", "CCheckWindow", "CChangedSettingsWindow"}) {
+        auto* window = frame->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
         const QStringList faults = NamingFaults(window);
         EXPECT_TRUE(faults.isEmpty()) << window->objectName().toStdString() << "\n"
@@ -1265,7 +1265,7 @@ TEST_F(MainWindowTest, TheMapsWindowListsTheInstalledMapsAndSetsTheStartingMap) 
     EXPECT_GT(startingMap->completer()->model()->rowCount(), 0);
 
     frame->Action(ID_VIEW_MAPS)->trigger();
-    CMapsWindow* window = frame->MapsWindow();
+    CMapsWindow* window = frame->findChild<CMapsWindow*>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     QTableView* table = window->Table();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "game/file_names.h"
+#include "net/ip_filters.h"
 #include "net/server_console.h"
 #include "support/fake_udp_server.h"
 #include "support/map_installation.h"
@@ -740,6 +741,173 @@ TEST_F(CliTest, CheckShowsAFindingsOwnTextAsEscapes) {
     EXPECT_TRUE(lines[0].starts_with(shownFile + ":1: timelimit: ")) << lines[0];
     EXPECT_NE(lines[0].find("\\x1b[2J\\x9b 5"), std::string::npos) << lines[0];
     EXPECT_FALSE(DrivesTheTerminal(lines[0], 0)) << lines[0];
+}
+
+// The ban list as a file: listed with what each mask matches and its problems told, an entry
+// added under its comment or removed by its filter, whatever the spelling; what is refused
+// leaves the file as it was.
+TEST_F(CliTest, BansListsTheBanListAndAddsAndRemovesItsEntries) {
+    const std::string file = (m_dir / "listip.cfg").string();
+    WriteFile(file,
+              "set filterban 0\n// LAN party\nsv addip 192.168\nsv addip 10.0.0.300\n"
+              "sv addip \"x\x1b[2J\"\nsv addip 192.168.0.0\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::vector<std::string> err;  // one a line
+        std::string fileAfter;         // empty: as it was
+    } cases[] = {
+        {{"bans", file},
+         kExitFileError,
+         "filterban\t0\tadmits only the listed addresses\n"
+         "192.168\tevery address 192.168.*.*\tLAN party\n"
+         "10.0.0.300\tevery address 10.*.*.44\t\n"
+         "x\\x1b[2J\tnothing: the game refuses the mask\t\n"
+         "192.168.0.0\tevery address 192.168.*.*\t\n",
+         {"cfgwright-cli: " + file +
+              ":4: 10.0.0.300: the field 300 is over 255: the game reads it as 44",
+          "cfgwright-cli: " + file +
+              ":5: x\\x1b[2J: the game refuses it: \"Bad filter address: x\\x1b[2J\"",
+          "cfgwright-cli: " + file + ":6: 192.168.0.0: the same filter as entry 1 (192.168.0.0)"},
+         ""},
+        {{"bans", "add", file, "1.2.3.4", "--comment", "aimbot"},
+         kExitOk,
+         "",
+         {},
+         "set filterban 0\n// LAN party\nsv addip 192.168\nsv addip 10.0.0.300\n"
+         "sv addip \"x\x1b[2J\"\nsv addip 192.168.0.0\n// aimbot\nsv addip 1.2.3.4\n"},
+        {{"bans", "add", file, "192.168.0"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: " + file + ":3 already lists the filter 192.168.0.0 (192.168)"},
+         ""},
+        {{"bans", "add", file, "1.2.3.400"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: \"1.2.3.400\": the field 400 is over 255: the game reads it as 144"},
+         ""},
+        {{"bans", "add", file, "1.2.3.5:27901"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: \"1.2.3.5:27901\": it is no plain mask of up to four numbers from 0 "
+          "to 255: the game reads it as 1.2.3.5"},
+         ""},
+        {{"bans", "add", file, "5.6", "--comment", "two\nlines"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: a comment is one line: it holds no line break or NUL"},
+         ""},
+        // Both spellings of the filter go, and the comment with its entry.
+        {{"bans", "remove", file, "192.168.0.0"},
+         kExitOk,
+         "",
+         {},
+         "set filterban 0\nsv addip 10.0.0.300\nsv addip \"x\x1b[2J\"\n// aimbot\n"
+         "sv addip 1.2.3.4\n"},
+        {{"bans", "remove", file, "x\x1b[2J"},
+         kExitOk,
+         "",
+         {},
+         "set filterban 0\nsv addip 10.0.0.300\n// aimbot\nsv addip 1.2.3.4\n"},
+        {{"bans", "remove", file, "10.0.0.44"},
+         kExitOk,
+         "",
+         {},
+         "set filterban 0\n// aimbot\nsv addip 1.2.3.4\n"},
+        {{"bans", "remove", file, "9.9"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: the filter 9.9.0.0 is not listed in " + file},
+         ""},
+        {{"bans", file},
+         kExitOk,
+         "filterban\t0\tadmits only the listed addresses\n1.2.3.4\tthe address 1.2.3.4\taimbot\n",
+         {},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
+        const std::string before = ReadFile(file);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(LinesOf(run.err), c.err);
+        EXPECT_EQ(ReadFile(file), c.fileAfter.empty() ? before : c.fileAfter);
+    }
+}
+
+// A missing ban list is made as the game writes one when an entry is added, and is an error
+// for the other commands; one that is no regular file is never read or replaced, and a full
+// list takes no more.
+TEST_F(CliTest, BansTellsAFileItCantUseAndWhatTheGamesListCantHold) {
+    const std::string missing = (m_dir / "new.cfg").string();
+    const std::string folder = m_dir.Path().string();
+    std::string full;
+    for (int i = 0; i < 1024; ++i) {
+        full += "sv addip 10." + std::to_string(i / 256 + 1) + "." + std::to_string(i % 256) + "\n";
+    }
+    WriteFile(m_dir / "full.cfg", full);
+    const std::string fullFile = (m_dir / "full.cfg").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"bans", missing}, kExitUsage, "cannot read the ban list"},
+        {{"bans", "remove", missing, "1.2"}, kExitFileError, "doesn't exist"},
+        {{"bans", "diff", missing, "127.0.0.1:1"}, kExitUsage, "doesn't exist"},
+        {{"bans", "add", missing, "10.1", "--comment", "new"}, kExitOk, ""},
+        {{"bans", folder}, kExitUsage, "it is a folder"},
+        {{"bans", "add", folder, "1.2"}, kExitFileError, "it is a folder"},
+        {{"bans", "push", folder, "127.0.0.1:1"}, kExitUsage, "it is a folder"},
+        {{"bans", "add", fullFile, "11.1"}, kExitUsage, "IP filter list is full"},
+        {{"bans"}, kExitUsage, "bans takes one FILE"},
+        {{"bans", "add", missing}, kExitUsage, "bans add takes a FILE and a MASK"},
+        {{"bans", "remove", missing, "1.2", "--comment", "x"},
+         kExitUsage,
+         "unknown option for bans remove: --comment"},
+        {{"bans", "diff", missing}, kExitUsage, "bans diff needs an ADDRESS or --group NAME"},
+        {{"bans", "push"}, kExitUsage, "bans push needs a FILE"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadFile(missing), "set filterban 1\n// new\nsv addip 10.1\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(ReadFile(fullFile), full);
+}
+
+// Each server's filter list beside the file, after the server's name: a server whose engine
+// keeps the filter from matching any address is warned of, and what a hostile one sends is
+// text that can't drive the terminal.
+TEST_F(CliTest, BansDiffTellsWhatEachServerHoldsOtherwise) {
+    using fake_server::Behaviour;
+    WriteFile(m_dir / "pw", "secret\n");
+    WriteFile(m_dir / "listip.cfg", "sv addip 192.168\nsv addip 1.1.1.1\n");
+    const std::string print = "\xff\xff\xff\xffprint\n";
+    // The status and the filter list in one answer, which each question gets.
+    fake_server::CFakeServer yamagi(Behaviour::kReply,
+                                    print +
+                                        "\\version\\8.20 x86_64 Jan  8 2023 Linux\nFilter list:\n"
+                                        "  1.  1.  1.  1\n  5.  6.  7.  8\n  5.  6.  7.  8\n",
+                                    {2});
+    fake_server::CFakeServer hostile(Behaviour::kReply, print + "No game \x1b]0;owned\x07.\n", {2});
+    const std::string a = "127.0.0.1:" + std::to_string(yamagi.Port());
+    const std::string b = "127.0.0.1:" + std::to_string(hostile.Port());
+    const CliRun run = Cli({"bans", "diff", (m_dir / "listip.cfg").string(), "--password-file",
+                            (m_dir / "pw").string(), a, b});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, a + "\t192.168.0.0\tin the list, not on the server\n" + a +
+                           "\t5.6.7.8\ton the server 2 times, not in the list\n");
+    EXPECT_EQ(LinesOf(run.err),
+              (std::vector<std::string>{
+                  "cfgwright-cli: " + a + ": warning: " + std::string(kAddressBansFailText),
+                  "cfgwright-cli: " + b +
+                      ": The server listed no filters: \"No game \\x1b]0;owned\\x07.\""}));
 }
 
 // The password is the file's first line, a byte order mark before it dropped; a pipe, a device

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Three running servers of one list, one of them stopped half-way, asked and pushed to by
-// cfgwright-cli as a process, with the list in a profile of the test's own.
+// cfgwright-cli as a process, with the list in a profile of the test's own: a config, and the
+// ban list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/game_server.h"
+#include "net/ip_filters.h"
 #include "support/program_run.h"
 
 namespace {
@@ -78,7 +80,8 @@ TEST_F(EngineServersTest, TheListShowsEachServersLiveStateAndTheGroupItsStatus) 
     run = Cli({"status", "--group", "ctf"});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.starts_with("Alpha\tplayers\t0\n")) << run.out;
-    EXPECT_NE(run.out.find("\nBravo\tinfo\thostname\tServer Bravo\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nBravo\tinfo\thostname\tServer Bravo\n"), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("Charlie"), std::string::npos) << run.out;
     EXPECT_TRUE(run.err.starts_with("cfgwright-cli: Charlie: ")) << run.err;
 }
@@ -124,6 +127,45 @@ TEST_F(EngineServersTest, PushSetsEachServerAndTellsALatchedValueAndASilentServe
     EXPECT_TRUE(run.out.starts_with("General: Hostname: (hostname): \"Two Words\": refused: "))
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+}
+
+// A push of the ban list leaves each server of the group holding its filters and no other, so
+// that a diff finds nothing; the engine, Yamagi Quake II, is warned of on each, since a ban by
+// address lets the player in there.
+TEST_F(EngineServersTest, BansPushMakesEachServerHoldTheListAndWarnsOfTheEngine) {
+    const std::string list = (m_dir / "listip.cfg").string();
+    WriteFile(list, "set filterban 1\n// LAN\nsv addip 192.168\nsv addip 10.0.0.5\n");
+    ASSERT_EQ(Cli({"rcon", Address(0), "sv", "addip", "1.1.1.1"}).status, 0);
+
+    ProgramRun run = Cli({"bans", "diff", list, "--group", "ctf"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(
+        run.out.starts_with("Alpha\t192.168.0.0\tin the list, not on the server\n"
+                            "Alpha\t10.0.0.5\tin the list, not on the server\n"
+                            "Alpha\t1.1.1.1\ton the server, not in the list\n"
+                            "Bravo\t192.168.0.0\t"))
+        << run.out;
+
+    run = Cli({"bans", "push", list, "--group", "ctf"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::string expected =
+        "Alpha\t192.168.0.0\tadded\nAlpha\t10.0.0.5\tadded\nAlpha\t1.1.1.1\tremoved\n"
+        "Alpha\tholds the list\n";
+    std::string warnings =
+        "cfgwright-cli: Alpha: warning: " + std::string(kAddressBansFailText) + "\n";
+    for (const char* name : {"Bravo", "Charlie"}) {
+        expected += std::string(name) + "\t192.168.0.0\tadded\n" + name + "\t10.0.0.5\tadded\n" +
+                    name + "\tholds the list\n";
+        warnings += "cfgwright-cli: " + std::string(name) +
+                    ": warning: " + std::string(kAddressBansFailText) + "\n";
+    }
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, warnings);
+
+    run = Cli({"bans", "diff", list, "--group", "ctf"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, warnings);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/version_fetcher.h"
+#include "app/help/version_fetcher.h"
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
