@@ -35,7 +35,13 @@ struct ConsoleLogPlace {
 //   ~/.q2pro when it is installed for the whole system on Linux, else in the Quake II
 //   directory.
 // `windows`: the places of the Windows builds.
-std::vector<ConsoleLogPlace> ConsoleLogPlaces(const ConsoleLogFolders& folders, bool windows);
+#ifdef _WIN32
+inline constexpr bool kWindowsPlaces = true;
+#else
+inline constexpr bool kWindowsPlaces = false;
+#endif
+std::vector<ConsoleLogPlace> ConsoleLogPlaces(const ConsoleLogFolders& folders,
+                                              bool windows = kWindowsPlaces);
 
 // What Yamagi Quake II does with its "logfile" value, which it reads as a number: 0 writes no
 // log; other values open qconsole.log at the first line printed once the variable exists
