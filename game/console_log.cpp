@@ -137,6 +137,12 @@ std::vector<ConsoleLogPlace> ConsoleLogPlaces(const ConsoleLogFolders& folders, 
     return places;
 }
 
+std::filesystem::path ModLogFile(const std::filesystem::path& quake2Directory,
+                                 std::string_view name) {
+    const std::filesystem::path file = PathFromUtf8(name);
+    return file.is_absolute() ? file : quake2Directory / file;
+}
+
 ConsoleLogMode YamagiConsoleLogMode(std::string_view value) {
     // As the C library's atof reads it: blanks, a sign, a decimal or hexadecimal number; 0
     // when no number starts the text.

@@ -43,6 +43,12 @@ inline constexpr bool kWindowsPlaces = false;
 std::vector<ConsoleLogPlace> ConsoleLogPlaces(const ConsoleLogFolders& folders,
                                               bool windows = kWindowsPlaces);
 
+// The file of a log that the mod writes under the name `name` as the Logging page sets it
+// (nglog_logname, sl_filename: "skarrow/log.log"): a name that is no full path starts from the
+// server's folder, the Quake II directory.
+std::filesystem::path ModLogFile(const std::filesystem::path& quake2Directory,
+                                 std::string_view name);
+
 // What Yamagi Quake II does with its "logfile" value, which it reads as a number: 0 writes no
 // log; other values open qconsole.log at the first line printed once the variable exists
 // (before the configs that +exec runs), emptied unless the value is over 2, when it appends;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/file_names.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ TEST(ConsoleLogTest, EachEngineWritesItsLogInItsOwnPlace) {
 
     // Without a known home only the Quake II directory's places are left.
     EXPECT_EQ(ConsoleLogPlaces({"/srv/quake2", "skarrow", {}}, false).size(), 2u);
+
+    // The mod's logs start from the Quake II directory unless named by a full path.
+    const fs::path full = fs::current_path() / "frags.log";
+    EXPECT_EQ(ModLogFile("/srv/quake2", "skarrow/log.log"),
+              fs::path("/srv/quake2/skarrow/log.log"));
+    EXPECT_EQ(ModLogFile("/srv/quake2", PathToUtf8(full)), full);
 }
 
 TEST(ConsoleLogTest, TheLogfileValueIsReadAsANumber) {
