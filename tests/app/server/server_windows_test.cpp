@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Server menu against a real dedicated server: connect, status, console, and a compare whose
-// push changes the server and never the document.
+// The Server menu against a real dedicated server: connect, status, console, a compare whose
+// push changes the server and never the document, and the Bans window beside the server's
+// filter list.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,21 +9,28 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/cfgwright_app.h"
 #include "app/main_frame.h"
+#include "app/server/bans_window.h"
 #include "app/server/connect_dialog.h"
 #include "app/server/server_compare_window.h"
 #include "app/server/server_console_window.h"
+#include "app/server/server_edit_dialog.h"
 #include "app/server/server_menu.h"
 #include "app/server/server_status_window.h"
 #include "engine/game_server.h"
+#include "net/ip_filters.h"
 #include "net/server_console.h"
 #include "platform/profile_keys.h"
+#include "platform/server_list_profile.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 #include "support/test_profile.h"
@@ -140,6 +148,81 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return status->State()->text().contains("No answer"); }, 15000))
         << status->State()->text().toStdString();
+}
+
+std::vector<std::string> HeldFilters() {
+    std::vector<IpFilter> filters;
+    EXPECT_TRUE(AskFilters({"127.0.0.1", kDefaultServerPort}, kPassword, filters));
+    std::vector<std::string> texts;
+    for (const IpFilter& filter : filters) {
+        texts.push_back(filter.Text());
+    }
+    return texts;
+}
+
+TEST_F(ServerWindowsTest, TheBansWindowMakesTheServersHoldTheListAndTellsWhereBansFail) {
+    ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword));
+    ASSERT_TRUE(ChangeFilter({"127.0.0.1", kDefaultServerPort}, kPassword,
+                             *GameReadsFilter("1.1.1.1"), true)
+                    .done);
+    WriteFile(m_root / "quake2" / "skarrow" / "listip.cfg",
+              "set filterban 1\nsv addip 10.0.0.5\nsv addip 192.168\n");
+    // A group of the running server and one where nothing answers.
+    WriteServerList(m_platform,
+                    {{"alpha", "127.0.0.1:27910", {"ctf"}}, {"bravo", "127.0.0.1:27911", {"ctf"}}});
+    CMainFrame* frame = StartConnected();
+    ASSERT_NE(frame, nullptr);
+    frame->Action(ID_SERVER_BANS)->trigger();
+    CBansWindow* bans = frame->findChild<CBansWindow*>();
+    ASSERT_NE(bans, nullptr);
+    ASSERT_EQ(bans->List()->topLevelItemCount(), 2);
+    ASSERT_EQ(bans->Targets()->count(), 3);
+    EXPECT_EQ(bans->Targets()->itemText(2), "The group ctf");
+
+    // The connected server.
+    bans->Targets()->setCurrentIndex(0);
+    bans->CompareButton()->click();
+    QTreeWidget* servers = bans->Servers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    ASSERT_EQ(servers->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = servers->topLevelItem(0);
+    EXPECT_EQ(row->text(CBansWindow::kServer), "127.0.0.1:27910");
+    EXPECT_EQ(row->text(CBansWindow::kState), "Differs");
+    EXPECT_EQ(row->text(CBansWindow::kDifferences),
+              "to add: 10.0.0.5, 192.168.0.0; only on the server: 1.1.1.1");
+    // The real server is Yamagi's: its row says that the bans keep nobody out there.
+    ASSERT_EQ(row->childCount(), 1);
+    EXPECT_EQ(row->child(0)->text(0).replace('\n', ' ').toStdString(), kAddressBansFailText);
+    EXPECT_TRUE(bans->LiveState()->text().contains("Yamagi"))
+        << bans->LiveState()->text().toStdString();
+
+    bans->PushButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    row = servers->topLevelItem(0);
+    EXPECT_EQ(row->text(CBansWindow::kState), "Holds the list");
+    EXPECT_EQ(row->text(CBansWindow::kSent), "added 10.0.0.5, added 192.168.0.0, removed 1.1.1.1");
+    EXPECT_EQ(HeldFilters(), (std::vector<std::string>{"10.0.0.5", "192.168.0.0"}));
+
+    // A group: the silent server's row says so beside the one that holds the list; the rows
+    // follow the edits of the list.
+    bans->Targets()->setCurrentIndex(2);
+    {
+        ModalScript answer({[](QWidget* window) {
+            auto* dialog = qobject_cast<CPasswordDialog*>(window);
+            ASSERT_NE(dialog, nullptr) << "bravo's password";
+            dialog->Password()->setText(QStringLiteral("unknown"));
+            dialog->accept();
+        }});
+        bans->CompareButton()->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    ASSERT_EQ(servers->topLevelItemCount(), 2);
+    EXPECT_EQ(servers->topLevelItem(0)->text(CBansWindow::kState), "Holds the list");
+    EXPECT_TRUE(servers->topLevelItem(1)->text(CBansWindow::kState).startsWith("No answer"))
+        << servers->topLevelItem(1)->text(CBansWindow::kState).toStdString();
+    bans->Mask()->setText(QStringLiteral("10.0.0.6"));
+    bans->AddButton()->click();
+    EXPECT_EQ(servers->topLevelItem(0)->text(CBansWindow::kDifferences), "to add: 10.0.0.6");
 }
 
 }  // namespace
