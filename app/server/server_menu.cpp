@@ -132,7 +132,18 @@ Window* CServerMenu::ServerWindow(Window*& window, Arguments&... arguments) {
 }
 
 void CServerMenu::ShowServerStatus() {
-    if (ServerWindow(m_pServerStatus) != nullptr) {
+    // Kick and Ban use the connection's password; a ban goes into the Bans window's list.
+    auto password = [this](QWidget* asking) -> std::optional<std::string> {
+        std::optional<CComparedServer> server = ConnectedServer(asking);
+        return server ? std::optional(server->connection.password) : std::nullopt;
+    };
+    auto addBan = [this](BanEntry entry) {
+        std::string done = Bans()->AddBan(std::move(entry));
+        m_pBans->show();
+        return done;
+    };
+    CPlayerActions actions{password, addBan};
+    if (ServerWindow(m_pServerStatus, m_platform, actions) != nullptr) {
         ShowFresh(m_pServerStatus, [] {});
     }
 }

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Server menu against a real dedicated server: connect, status, console, a compare whose
-// push changes the server and never the document, and the Bans window beside the server's
-// filter list.
+// push changes the server and never the document, the Bans window beside the server's filter
+// list, and Kick and Ban on a player who connected from an address of the loopback network.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -13,7 +19,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +159,45 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
         << status->State()->text().toStdString();
 }
 
+// A player who asks to connect from `source`, on the loopback network, under `name`: the
+// server lists the player from then on, until it times the connection out.
+bool JoinFrom(const char* source, const std::string& name) {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(kDefaultServerPort));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const timeval wait{2, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    auto say = [&](const std::string& text) {
+        const std::string packet = OutOfBandPacket(text);
+        sendto(socket, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&server),
+               sizeof server);
+        char buffer[1400];
+        const ssize_t size = recv(socket, buffer, sizeof buffer, 0);
+        reply = size > 4 ? std::string(buffer + 4, static_cast<std::size_t>(size - 4)) : "";
+    };
+    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0) {
+        say("getchallenge\n");  // "challenge NUMBER ..."
+        std::istringstream words(reply);
+        std::string challenge;
+        words >> challenge >> challenge;
+        say("connect 34 1234 " + challenge + " \"\\name\\" + name + "\\skin\\male/grunt\"\n");
+    }
+    close(socket);
+    return reply == "client_connect";
+}
+
+// The players that the console's status lists.
+std::vector<ConsolePlayer> ConsolePlayers() {
+    return ParseConsoleStatus(
+        AskConsole({"127.0.0.1", kDefaultServerPort}, kPassword, "status").text);
+}
+
 std::vector<std::string> HeldFilters() {
     std::vector<IpFilter> filters;
     EXPECT_TRUE(AskFilters({"127.0.0.1", kDefaultServerPort}, kPassword, filters));
@@ -223,6 +271,80 @@ TEST_F(ServerWindowsTest, TheBansWindowMakesTheServersHoldTheListAndTellsWhereBa
     bans->Mask()->setText(QStringLiteral("10.0.0.6"));
     bans->AddButton()->click();
     EXPECT_EQ(servers->topLevelItem(0)->text(CBansWindow::kDifferences), "to add: 10.0.0.6");
+}
+
+TEST_F(ServerWindowsTest, KickAndBanOnAPlayerRowDropThePlayerAndBanTheAddress) {
+    ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword));
+    ASSERT_TRUE(JoinFrom("127.0.0.5", "alice"));
+    ASSERT_TRUE(JoinFrom("127.0.0.6", "mallory"));
+    std::map<std::string, ConsolePlayer> joined;
+    for (const ConsolePlayer& player : ConsolePlayers()) {
+        joined[player.name] = player;
+    }
+    ASSERT_EQ(joined.size(), 2u);
+    CMainFrame* frame = StartConnected();
+    ASSERT_NE(frame, nullptr);
+    frame->Action(ID_SERVER_STATUS)->trigger();
+    CServerStatusWindow* status = frame->findChild<CServerStatusWindow*>();
+    QTreeWidget* players = status->Players();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return players->topLevelItemCount() == 2; }, 5000));
+    EXPECT_FALSE(status->KickButton()->isEnabled()) << "nobody is selected";
+    auto select = [&](const QString& name) {
+        const QList<QTreeWidgetItem*> rows =
+            players->findItems(name, Qt::MatchExactly, CServerStatusWindow::kName);
+        ASSERT_EQ(rows.size(), 1);
+        players->setCurrentItem(rows.front());
+        ASSERT_TRUE(status->KickButton()->isEnabled());
+    };
+    auto gone = [&](const std::string& name) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<ConsolePlayer> listed = ConsolePlayers();
+                return std::none_of(listed.begin(), listed.end(),
+                                    [&](const ConsolePlayer& p) { return p.name == name; });
+            },
+            10000);
+    };
+    const std::string server = "127.0.0.1:27910";
+
+    const ConsolePlayer& alice = joined["alice"];
+    select(QStringLiteral("alice"));
+    m_platform.script.ExpectMessage("Kick alice (player " + std::to_string(alice.number) + ", " +
+                                        alice.address + ") from " + server + "?",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    status->KickButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_platform.script.AllAnswered() && !status->Acting(); }, 10000));
+    EXPECT_EQ(status->ActionState()->text(), "alice was kicked.");
+    EXPECT_TRUE(gone("alice"));
+    EXPECT_TRUE(HeldFilters().empty()) << "a kick bans nobody";
+
+    const ConsolePlayer& mallory = joined["mallory"];
+    select(QStringLiteral("mallory"));
+    m_platform.script.ExpectMessage(
+        "Ban mallory (player " + std::to_string(mallory.number) + ", " + mallory.address +
+            ") from " + server +
+            "?\n\nThe filter 127.0.0.6 matches every address 127.*.*.6. It goes into the Bans "
+            "window's list and onto the server's (sv addip), then mallory is kicked.\n\n" +
+            std::string(kAddressBansFailText),
+        Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    status->BanButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_platform.script.AllAnswered() && !status->Acting(); }, 10000));
+    EXPECT_EQ(status->ActionState()->text(),
+              "The server took the ban of 127.0.0.6; added to listip.cfg, not saved yet. mallory "
+              "was kicked.");
+    EXPECT_EQ(HeldFilters(), std::vector<std::string>{"127.0.0.6"});
+    EXPECT_TRUE(gone("mallory"));
+    // The Bans window opened on the mod's listip.cfg, which holds the ban until it is saved.
+    CBansWindow* bans = frame->findChild<CBansWindow*>();
+    ASSERT_NE(bans, nullptr);
+    EXPECT_TRUE(bans->isVisible());
+    EXPECT_EQ(bans->Path(), (m_root / "quake2" / "skarrow" / "listip.cfg").string());
+    ASSERT_EQ(bans->BanList().Count(), 1u);
+    EXPECT_EQ(bans->BanList().Entry(0).mask, "127.0.0.6");
+    EXPECT_TRUE(bans->BanList().Entry(0).comment.starts_with("mallory, banned "));
+    EXPECT_TRUE(bans->IsModified());
 }
 
 }  // namespace
