@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Server menu against a real dedicated server: connect, status, console, and a compare whose
-// push changes the server and never the document.
+// The Server menu against a real dedicated server: connect, status, console, a compare whose
+// push changes the server and never the document, the Bans window beside the server's filter
+// list, and Kick and Ban on a player who connected from an address of the loopback network.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,21 +15,31 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cfgwright_app.h"
 #include "app/main_frame.h"
+#include "app/server/bans_window.h"
 #include "app/server/connect_dialog.h"
 #include "app/server/server_compare_window.h"
 #include "app/server/server_console_window.h"
+#include "app/server/server_edit_dialog.h"
 #include "app/server/server_menu.h"
 #include "app/server/server_status_window.h"
 #include "engine/game_server.h"
+#include "net/ip_filters.h"
 #include "net/server_console.h"
 #include "platform/profile_keys.h"
+#include "platform/server_list_profile.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 #include "support/test_profile.h"
@@ -140,6 +157,194 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return status->State()->text().contains("No answer"); }, 15000))
         << status->State()->text().toStdString();
+}
+
+// A player who asks to connect from `source`, on the loopback network, under `name`: the
+// server lists the player from then on, until it times the connection out.
+bool JoinFrom(const char* source, const std::string& name) {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(kDefaultServerPort));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const timeval wait{2, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    auto say = [&](const std::string& text) {
+        const std::string packet = OutOfBandPacket(text);
+        sendto(socket, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&server),
+               sizeof server);
+        char buffer[1400];
+        const ssize_t size = recv(socket, buffer, sizeof buffer, 0);
+        reply = size > 4 ? std::string(buffer + 4, static_cast<std::size_t>(size - 4)) : "";
+    };
+    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0) {
+        say("getchallenge\n");  // "challenge NUMBER ..."
+        std::istringstream words(reply);
+        std::string challenge;
+        words >> challenge >> challenge;
+        say("connect 34 1234 " + challenge + " \"\\name\\" + name + "\\skin\\male/grunt\"\n");
+    }
+    close(socket);
+    return reply == "client_connect";
+}
+
+// The players that the console's status lists.
+std::vector<ConsolePlayer> ConsolePlayers() {
+    return ParseConsoleStatus(
+        AskConsole({"127.0.0.1", kDefaultServerPort}, kPassword, "status").text);
+}
+
+std::vector<std::string> HeldFilters() {
+    std::vector<IpFilter> filters;
+    EXPECT_TRUE(AskFilters({"127.0.0.1", kDefaultServerPort}, kPassword, filters));
+    std::vector<std::string> texts;
+    for (const IpFilter& filter : filters) {
+        texts.push_back(filter.Text());
+    }
+    return texts;
+}
+
+TEST_F(ServerWindowsTest, TheBansWindowMakesTheServersHoldTheListAndTellsWhereBansFail) {
+    ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword));
+    ASSERT_TRUE(ChangeFilter({"127.0.0.1", kDefaultServerPort}, kPassword,
+                             *GameReadsFilter("1.1.1.1"), true)
+                    .done);
+    WriteFile(m_root / "quake2" / "skarrow" / "listip.cfg",
+              "set filterban 1\nsv addip 10.0.0.5\nsv addip 192.168\n");
+    // A group of the running server and one where nothing answers.
+    WriteServerList(m_platform,
+                    {{"alpha", "127.0.0.1:27910", {"ctf"}}, {"bravo", "127.0.0.1:27911", {"ctf"}}});
+    CMainFrame* frame = StartConnected();
+    ASSERT_NE(frame, nullptr);
+    frame->Action(ID_SERVER_BANS)->trigger();
+    CBansWindow* bans = frame->findChild<CBansWindow*>();
+    ASSERT_NE(bans, nullptr);
+    ASSERT_EQ(bans->List()->topLevelItemCount(), 2);
+    ASSERT_EQ(bans->Targets()->count(), 3);
+    EXPECT_EQ(bans->Targets()->itemText(2), "The group ctf");
+
+    // The connected server.
+    bans->Targets()->setCurrentIndex(0);
+    bans->CompareButton()->click();
+    QTreeWidget* servers = bans->Servers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    ASSERT_EQ(servers->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = servers->topLevelItem(0);
+    EXPECT_EQ(row->text(CBansWindow::kServer), "127.0.0.1:27910");
+    EXPECT_EQ(row->text(CBansWindow::kState), "Differs");
+    EXPECT_EQ(row->text(CBansWindow::kDifferences),
+              "to add: 10.0.0.5, 192.168.0.0; only on the server: 1.1.1.1");
+    // The real server is Yamagi's: its row says that the bans keep nobody out there.
+    ASSERT_EQ(row->childCount(), 1);
+    EXPECT_EQ(row->child(0)->text(0).replace('\n', ' ').toStdString(), kAddressBansFailText);
+    EXPECT_TRUE(bans->LiveState()->text().contains("Yamagi"))
+        << bans->LiveState()->text().toStdString();
+
+    bans->PushButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    row = servers->topLevelItem(0);
+    EXPECT_EQ(row->text(CBansWindow::kState), "Holds the list");
+    EXPECT_EQ(row->text(CBansWindow::kSent), "added 10.0.0.5, added 192.168.0.0, removed 1.1.1.1");
+    EXPECT_EQ(HeldFilters(), (std::vector<std::string>{"10.0.0.5", "192.168.0.0"}));
+
+    // A group: the silent server's row says so beside the one that holds the list; the rows
+    // follow the edits of the list.
+    bans->Targets()->setCurrentIndex(2);
+    {
+        ModalScript answer({[](QWidget* window) {
+            auto* dialog = qobject_cast<CPasswordDialog*>(window);
+            ASSERT_NE(dialog, nullptr) << "bravo's password";
+            dialog->Password()->setText(QStringLiteral("unknown"));
+            dialog->accept();
+        }});
+        bans->CompareButton()->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bans->Idle(); }, 10000));
+    ASSERT_EQ(servers->topLevelItemCount(), 2);
+    EXPECT_EQ(servers->topLevelItem(0)->text(CBansWindow::kState), "Holds the list");
+    EXPECT_TRUE(servers->topLevelItem(1)->text(CBansWindow::kState).startsWith("No answer"))
+        << servers->topLevelItem(1)->text(CBansWindow::kState).toStdString();
+    bans->Mask()->setText(QStringLiteral("10.0.0.6"));
+    bans->AddButton()->click();
+    EXPECT_EQ(servers->topLevelItem(0)->text(CBansWindow::kDifferences), "to add: 10.0.0.6");
+}
+
+TEST_F(ServerWindowsTest, KickAndBanOnAPlayerRowDropThePlayerAndBanTheAddress) {
+    ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword));
+    ASSERT_TRUE(JoinFrom("127.0.0.5", "alice"));
+    ASSERT_TRUE(JoinFrom("127.0.0.6", "mallory"));
+    std::map<std::string, ConsolePlayer> joined;
+    for (const ConsolePlayer& player : ConsolePlayers()) {
+        joined[player.name] = player;
+    }
+    ASSERT_EQ(joined.size(), 2u);
+    CMainFrame* frame = StartConnected();
+    ASSERT_NE(frame, nullptr);
+    frame->Action(ID_SERVER_STATUS)->trigger();
+    CServerStatusWindow* status = frame->findChild<CServerStatusWindow*>();
+    QTreeWidget* players = status->Players();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return players->topLevelItemCount() == 2; }, 5000));
+    EXPECT_FALSE(status->KickButton()->isEnabled()) << "nobody is selected";
+    auto select = [&](const QString& name) {
+        const QList<QTreeWidgetItem*> rows =
+            players->findItems(name, Qt::MatchExactly, CServerStatusWindow::kName);
+        ASSERT_EQ(rows.size(), 1);
+        players->setCurrentItem(rows.front());
+        ASSERT_TRUE(status->KickButton()->isEnabled());
+    };
+    auto gone = [&](const std::string& name) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<ConsolePlayer> listed = ConsolePlayers();
+                return std::none_of(listed.begin(), listed.end(),
+                                    [&](const ConsolePlayer& p) { return p.name == name; });
+            },
+            10000);
+    };
+    const std::string server = "127.0.0.1:27910";
+
+    const ConsolePlayer& alice = joined["alice"];
+    select(QStringLiteral("alice"));
+    m_platform.script.ExpectMessage("Kick alice (player " + std::to_string(alice.number) + ", " +
+                                        alice.address + ") from " + server + "?",
+                                    Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    status->KickButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_platform.script.AllAnswered() && !status->Acting(); }, 10000));
+    EXPECT_EQ(status->ActionState()->text(), "alice was kicked.");
+    EXPECT_TRUE(gone("alice"));
+    EXPECT_TRUE(HeldFilters().empty()) << "a kick bans nobody";
+
+    const ConsolePlayer& mallory = joined["mallory"];
+    select(QStringLiteral("mallory"));
+    m_platform.script.ExpectMessage(
+        "Ban mallory (player " + std::to_string(mallory.number) + ", " + mallory.address +
+            ") from " + server +
+            "?\n\nThe filter 127.0.0.6 matches every address 127.*.*.6. It goes into the Bans "
+            "window's list and onto the server's (sv addip), then mallory is kicked.\n\n" +
+            std::string(kAddressBansFailText),
+        Mb::YesNo | Mb::IconQuestion, Id::Yes);
+    status->BanButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_platform.script.AllAnswered() && !status->Acting(); }, 10000));
+    EXPECT_EQ(status->ActionState()->text(),
+              "The server took the ban of 127.0.0.6; added to listip.cfg, not saved yet. mallory "
+              "was kicked.");
+    EXPECT_EQ(HeldFilters(), std::vector<std::string>{"127.0.0.6"});
+    EXPECT_TRUE(gone("mallory"));
+    // The Bans window opened on the mod's listip.cfg, which holds the ban until it is saved.
+    CBansWindow* bans = frame->findChild<CBansWindow*>();
+    ASSERT_NE(bans, nullptr);
+    EXPECT_TRUE(bans->isVisible());
+    EXPECT_EQ(bans->Path(), (m_root / "quake2" / "skarrow" / "listip.cfg").string());
+    ASSERT_EQ(bans->BanList().Count(), 1u);
+    EXPECT_EQ(bans->BanList().Entry(0).mask, "127.0.0.6");
+    EXPECT_TRUE(bans->BanList().Entry(0).comment.starts_with("mallory, banned "));
+    EXPECT_TRUE(bans->IsModified());
 }
 
 }  // namespace
