@@ -94,13 +94,12 @@ QString SentText(const std::vector<FilterChange>& changes) {
     return Listed(sent);
 }
 
-// Whether the game reads `comment` as one comment line: no line break or other control
-// character, no ";" (the game starts a command after it, even in a comment), only Latin-1.
+// Whether the game reads `comment` as one comment line: Latin-1 text that the list can write
+// above an entry.
 bool IsCommentLine(const QString& comment) {
-    return std::none_of(comment.begin(), comment.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() > 0xFF ||
-               c == QLatin1Char(';');
-    });
+    return std::none_of(comment.begin(), comment.end(),
+                        [](QChar c) { return c.unicode() > 0xFF; }) &&
+           BanCommentProblem(comment.toLatin1().toStdString()).empty();
 }
 
 }  // namespace
