@@ -2,12 +2,6 @@
 // The Server menu against a real dedicated server: connect, status, console, a compare whose
 // push changes the server and never the document, the Bans window beside the server's filter
 // list, and Kick and Ban on a player who connected from an address of the loopback network.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -22,7 +16,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +33,7 @@
 #include "net/server_console.h"
 #include "platform/profile_keys.h"
 #include "platform/server_list_profile.h"
+#include "support/game_client.h"
 #include "support/modal_script.h"
 #include "support/scripted_qt_platform.h"
 #include "support/test_profile.h"
@@ -159,39 +153,6 @@ TEST_F(ServerWindowsTest, ASilentServerIsToldAndTheWindowStaysResponsive) {
         << status->State()->text().toStdString();
 }
 
-// A player who asks to connect from `source`, on the loopback network, under `name`: the
-// server lists the player from then on, until it times the connection out.
-bool JoinFrom(const char* source, const std::string& name) {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<std::uint16_t>(kDefaultServerPort));
-    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-    const timeval wait{2, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::string reply;
-    auto say = [&](const std::string& text) {
-        const std::string packet = OutOfBandPacket(text);
-        sendto(socket, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&server),
-               sizeof server);
-        char buffer[1400];
-        const ssize_t size = recv(socket, buffer, sizeof buffer, 0);
-        reply = size > 4 ? std::string(buffer + 4, static_cast<std::size_t>(size - 4)) : "";
-    };
-    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0) {
-        say("getchallenge\n");  // "challenge NUMBER ..."
-        std::istringstream words(reply);
-        std::string challenge;
-        words >> challenge >> challenge;
-        say("connect 34 1234 " + challenge + " \"\\name\\" + name + "\\skin\\male/grunt\"\n");
-    }
-    close(socket);
-    return reply == "client_connect";
-}
-
 // The players that the console's status lists.
 std::vector<ConsolePlayer> ConsolePlayers() {
     return ParseConsoleStatus(
@@ -275,8 +236,8 @@ TEST_F(ServerWindowsTest, TheBansWindowMakesTheServersHoldTheListAndTellsWhereBa
 
 TEST_F(ServerWindowsTest, KickAndBanOnAPlayerRowDropThePlayerAndBanTheAddress) {
     ASSERT_TRUE(m_server.Start(kDefaultServerPort, kPassword));
-    ASSERT_TRUE(JoinFrom("127.0.0.5", "alice"));
-    ASSERT_TRUE(JoinFrom("127.0.0.6", "mallory"));
+    ASSERT_EQ(ConnectFrom("127.0.0.5", kDefaultServerPort, "alice"), "client_connect");
+    ASSERT_EQ(ConnectFrom("127.0.0.6", kDefaultServerPort, "mallory"), "client_connect");
     std::map<std::string, ConsolePlayer> joined;
     for (const ConsolePlayer& player : ConsolePlayers()) {
         joined[player.name] = player;
