@@ -22,6 +22,7 @@ enum CommandId : int {
     ID_VIEW_MAPS = 32799,
     ID_VIEW_LOGS = 32805,
     ID_SERVER_LIST = 32800,
+    ID_SERVER_BANS = 32801,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,
@@ -104,6 +105,8 @@ inline constexpr CommandInfo kCommands[] = {
     {ID_SERVER_COMPARE, "ID_SERVER_COMPARE", "Com&pare with Server",
      "List the settings the running server holds otherwise, and push them\nCompare with "
      "Server"},
+    {ID_SERVER_BANS, "ID_SERVER_BANS", "&Bans",
+     "Edit the ban list, listip.cfg, and compare it with the running servers and push it\nBans"},
     {ID_HELP_FINDER, "ID_HELP_FINDER", "&Help Topics", "List Help topics\nHelp Topics"},
     {ID_HELP_SERVER_SETTINGS, "ID_HELP_SERVER_SETTINGS", "&Skarrow Server Settings",
      "Help of Skarrow Commands\nSkarrow CFG Help"},

@@ -800,7 +800,15 @@ TEST_F(CliTest, BansListsTheBanListAndAddsAndRemovesItsEntries) {
         {{"bans", "add", file, "5.6", "--comment", "two\nlines"},
          kExitUsage,
          "",
-         {"cfgwright-cli: a comment is one line: it holds no line break or NUL"},
+         {"cfgwright-cli: a comment is one line: it holds no line break or other control "
+          "character"},
+         ""},
+        // The game would run "quit" from the comment line.
+        {{"bans", "add", file, "5.6", "--comment", "griefer; quit"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: a comment can't hold \";\": the game runs what follows it as a "
+          "command, even in a comment line"},
          ""},
         // Both spellings of the filter go, and the comment with its entry.
         {{"bans", "remove", file, "192.168.0.0"},

@@ -7,6 +7,7 @@
 
 #include "engine/game_server.h"
 #include "settings/ban_push.h"
+#include "support/game_client.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ TEST_F(EngineBansTest, OnYamagiABanOfAnAddressLetsThePlayerIn) {
     ASSERT_TRUE(read.read) << read.read.error;
     EXPECT_TRUE(read.BansFail()) << read.version;
 
-    ASSERT_EQ(ConnectFrom(kServer, "127.0.0.5"), "client_connect");
+    ASSERT_EQ(ConnectFrom("127.0.0.5", kServer.port), "client_connect");
     ASSERT_TRUE(ChangeFilter(kServer, kPassword, *GameReadsFilter("127.0.0.6"), true).done);
-    EXPECT_EQ(ConnectFrom(kServer, "127.0.0.6"), "client_connect");
+    EXPECT_EQ(ConnectFrom("127.0.0.6", kServer.port), "client_connect");
     ASSERT_TRUE(ChangeFilter(kServer, kPassword, *GameReadsFilter("0.127.0.0"), true).done);
-    EXPECT_EQ(ConnectFrom(kServer, "127.0.0.7"), "print\nBanned.\nConnection refused.\n");
+    EXPECT_EQ(ConnectFrom("127.0.0.7", kServer.port), "print\nBanned.\nConnection refused.\n");
 
     // The console's status lists the players with the address as the engine gives it.
     const ServerAnswer status = AskConsole(kServer, kPassword, "status");

@@ -13,6 +13,7 @@
 #include "net/server_console.h"
 #include "store/log_follower.h"
 #include "support/background_program.h"
+#include "support/game_client.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(EngineLogsTest, LogfileTwoShowsARemoteCommandAndAConnectAndARestartAsThey
     Echo("hello from afar");
     EXPECT_TRUE(follow.WaitForOutput("rcon \"********\" echo hello from afar\n", kBound))
         << follow.Out() << follow.Err();
-    ASSERT_EQ(ConnectFrom(kServer, "127.0.0.5"), "client_connect");
+    ASSERT_EQ(ConnectFrom("127.0.0.5", kServer.port), "client_connect");
     EXPECT_TRUE(follow.WaitForOutput("probe connected\n", kBound)) << follow.Out();
 
     // A rotation that copies the log and empties it, while the server writes on at its place.

@@ -5,13 +5,9 @@
 // this machine; outside one it does not run at all.
 #pragma once
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,39 +232,6 @@ private:
     std::string m_output;
     pid_t m_pid = 0;
 };
-
-// What the server at `server` answers a client at `source` (an address of 127.0.0.0/8) that asks
-// to connect as the player "probe": "client_connect", or the text of its refusal ("Banned.\n
-// Connection refused.\n").
-inline std::string ConnectFrom(const ServerAddress& server, const char* source) {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(server.port));
-    inet_pton(AF_INET, server.host.c_str(), &to.sin_addr);
-    const timeval wait{2, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::string answer;
-    auto ask = [&](const std::string& text) {
-        const std::string packet = OutOfBandPacket(text);
-        sendto(socket, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to),
-               sizeof to);
-        char buffer[1400];
-        const ssize_t size = recv(socket, buffer, sizeof buffer, 0);
-        answer = size > 4 ? std::string(buffer + 4, static_cast<std::size_t>(size - 4)) : "";
-    };
-    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0) {
-        ask("getchallenge\n");
-        const std::string challenge = answer.substr(answer.find(' ') + 1);
-        ask("connect 34 1234 " + challenge.substr(0, challenge.find_first_of(" \n")) +
-            " \"\\name\\probe\\skin\\male/grunt\"\n");
-    }
-    close(socket);
-    return answer;
-}
 
 // The word the game holds for a table value: without the double quotes that the table keeps
 // around a text, and with the bytes 0x80-0xFF as the server's console prints them, as blanks.

@@ -12,6 +12,7 @@
 #include "document/directories.h"
 #include "engine/game_server.h"
 #include "net/server_console.h"
+#include "support/game_client.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(LogsWindowServerTest, ShowsARemoteCommandAndAConnectAndStartsAgainWithTheSe
     ASSERT_TRUE(AskConsole(kServer, kPassword, "echo hello window"));
     EXPECT_TRUE(shows("rcon \"********\" echo hello window"))
         << window.Text()->toPlainText().toStdString();
-    ASSERT_EQ(ConnectFrom(kServer, "127.0.0.5"), "client_connect");
+    ASSERT_EQ(ConnectFrom("127.0.0.5", kServer.port), "client_connect");
     EXPECT_TRUE(shows("probe connected")) << window.Text()->toPlainText().toStdString();
 
     server.Stop();
