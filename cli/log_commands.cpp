@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli/log_commands.h"
 
+#include <iterator>
 #include <string>
 #include <thread>
 

@@ -67,7 +67,7 @@ public:
         } while (m_file < 0 && errno == EINTR);
         if (m_file < 0) {
             m_bMissing = errno == ENOENT || errno == ENOTDIR;
-            m_strError = std::strerror(errno);
+            m_strError = std::generic_category().message(errno);
             return;
         }
         struct stat facts {};
@@ -130,7 +130,7 @@ public:
             read = ::pread(m_file, into, size, static_cast<off_t>(offset));
         } while (read < 0 && errno == EINTR);
         if (read < 0) {
-            m_strError = std::strerror(errno);
+            m_strError = std::generic_category().message(errno);
             return std::nullopt;
         }
         return static_cast<std::size_t>(read);
