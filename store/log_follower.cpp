@@ -47,7 +47,11 @@ public:
         if (m_handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             m_bMissing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-            m_strError = std::system_category().message(static_cast<int>(error));
+            // A folder opens only for its own handle: it is refused as "access denied".
+            std::error_code folder;
+            m_strError = fs::is_directory(file, folder)
+                             ? "it is no regular file"
+                             : std::system_category().message(static_cast<int>(error));
             return;
         }
         BY_HANDLE_FILE_INFORMATION information{};

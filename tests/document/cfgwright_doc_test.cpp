@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/console_log.h"
 #include "game/file_names.h"
 #include "game/server_command.h"
 #include "store/constants.h"
@@ -763,7 +764,9 @@ TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
 
 TEST_F(DocTest, RunKeepsTheConsoleLogsOfTheRunBeforeWhenTheSettingsSaySo) {
     m_directories.HomeDirectory = (m_dir / "home").string();
-    const fs::path yamagi = m_dir / "home" / ".yq2" / "skarrow";
+    // Yamagi Quake II's write folder below the home.
+    const fs::path yamagi =
+        ConsoleLogPlaces({m_dir / "quake2", "skarrow", m_dir / "home"}).front().file.parent_path();
     const fs::path original = m_dir / "quake2" / "skarrow";
     fs::create_directories(yamagi);
     SaveAs("server.cfg");

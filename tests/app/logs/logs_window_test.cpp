@@ -37,7 +37,11 @@ protected:
         EXPECT_EQ(m_doc.LoadDefaults(), LoadResult::kOk);
     }
 
-    fs::path ConsoleLog() const { return m_dir / "home" / ".yq2" / "skarrow" / "qconsole.log"; }
+    // Where Yamagi Quake II writes it below the home.
+    fs::path ConsoleLog() const { return Places().front().file; }
+    std::vector<ConsoleLogPlace> Places() const {
+        return ConsoleLogPlaces({m_dir / "quake2", "skarrow", m_dir / "home"});
+    }
 
     static void Append(const fs::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary | std::ios::app) << text;
@@ -61,9 +65,10 @@ TEST_F(LogsWindowTest, FollowsTheConsoleLogMaskedFilteredSearchedPausedAndCleare
     CLogsWindow window(m_doc, m_directories, m_platform, nullptr);
     window.show();
     // The config's logs: where each engine writes its console log, then the mod's two.
-    ASSERT_EQ(window.Files()->count(), 6);
+    const int places = static_cast<int>(Places().size());
+    ASSERT_EQ(window.Files()->count(), places + 2);
     EXPECT_TRUE(window.Files()->itemText(0).startsWith("Console log, Yamagi Quake II: "));
-    EXPECT_TRUE(window.Files()->itemText(4).startsWith("ngLog log (nglog_logname): "));
+    EXPECT_TRUE(window.Files()->itemText(places).startsWith("ngLog log (nglog_logname): "));
     EXPECT_EQ(window.Files()->currentIndex(), 0) << "the first log that exists";
     EXPECT_TRUE(window.Following());
     ASSERT_TRUE(Shows(window,
