@@ -1,15 +1,18 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# desktop_under_wine.sh CFGWRIGHT.EXE SKARROW.INI SHOT.PNG: runs cfgwright.exe under Wine with the
-# windows platform plugin on an X server of its own, as a user does it with the keyboard (Wine
-# offers no accessibility bus): the first start's Settings dialog, a config opened from a folder
-# whose name the ANSI code page can't hold, a value typed into the General page and saved with
-# Ctrl+S. It checks the saved file and the profile in Wine's registry, and leaves a screenshot in
-# SHOT.PNG. The Wine prefix is a new one, so that the first start is a first start.
+# desktop_under_wine.sh CFGWRIGHT.EXE SKARROW.INI SHOT.PNG TEMPLATE: runs cfgwright.exe under Wine
+# with the windows platform plugin on an X server of its own, as a user does it with the
+# keyboard (Wine offers no accessibility bus): the first start's Settings dialog, a config
+# opened from a folder whose name the ANSI code page can't hold, a value typed into the General
+# page and saved with Ctrl+S. It checks the saved file and the profile in Wine's registry, and
+# leaves a screenshot in SHOT.PNG. The Wine prefix is a new one, a copy of the booted TEMPLATE
+# (wine-prefix.sh), so that the first start is a first start.
 set -u
 exe=$1
 defaults=$2
 shot=$3
+template=$4
+here=$(dirname "$0")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cfgwright-wine-desktop.XXXXXX")
 xvfb=
@@ -57,8 +60,10 @@ windows_path() {
     printf 'Z:%s' "$1" | tr / '\\'
 }
 
-"$wine" wineboot --init > "$work/wineboot.log" 2>&1
-"$wineserver" -w
+if ! sh "$here/../../scripts/wine-prefix.sh" "$template" "$WINEPREFIX"; then
+    echo "FAIL: no Wine prefix"
+    exit 1
+fi
 
 # key KEY...: presses keys in the window that has the focus.
 key() {
