@@ -17,7 +17,7 @@ packages=(
     poppler-utils
     desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool imagemagick x11-utils
-    g++-mingw-w64-x86-64-posix googletest wine64
+    g++-mingw-w64-x86-64-posix googletest wine64 nsis
 )
 
 missing=()
