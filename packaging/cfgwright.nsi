@@ -150,7 +150,19 @@ FunctionEnd
 
 Section Uninstall
     !insertmacro FOREACH_FILE REMOVE_FILE
-    Delete "$INSTDIR\uninstall.exe"
+    ; This is the uninstaller's copy in the temporary folder, which the uninstaller started as it
+    ; ended; a program that runs can't be deleted, so it gets five seconds to end.
+    StrCpy $0 0
+    ${Do}
+        ClearErrors
+        Delete "$INSTDIR\uninstall.exe"
+        ${IfNot} ${Errors}
+        ${OrIf} $0 >= 50
+            ${ExitDo}
+        ${EndIf}
+        IntOp $0 $0 + 1
+        Sleep 100
+    ${Loop}
     ; Only when empty: a config saved into the folder stays, and so does the folder.
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
