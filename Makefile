@@ -6,10 +6,11 @@
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 # make windows cross-builds cfgwright.exe, cfgwright-cli.exe and their tests for Windows, with a
-#            static Qt for Windows built once per machine, and the release archive
-#            cfgwright-VERSION-windows-x86_64.zip in its build folder; make test runs those
-#            tests under Wine.
-# make bench-windows measures cfgwright.exe's start-up under Wine.
+#            static Qt for Windows built once per machine, the release archive
+#            cfgwright-VERSION-windows-x86_64.zip and the setup program
+#            cfgwright-VERSION-windows-x86_64-setup.exe in its build folder; make test runs
+#            those tests under Wine.
+# make bench-windows measures the start-up under Wine of cfgwright.exe, built and installed.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan

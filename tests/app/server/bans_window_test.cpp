@@ -28,7 +28,6 @@ namespace {
 class BansWindowTest : public ::testing::Test {
 protected:
     BansWindowTest() {
-        m_directories.Separator = '/';
         m_directories.SetGameDirectory((m_root / "quake2").string());
         fs::create_directories(m_root / "quake2" / "skarrow");
     }
