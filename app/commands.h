@@ -23,6 +23,7 @@ enum CommandId : int {
     ID_VIEW_LOGS = 32805,
     ID_SERVER_LIST = 32800,
     ID_SERVER_BANS = 32801,
+    ID_SERVER_SERVICE = 32810,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,
@@ -107,6 +108,9 @@ inline constexpr CommandInfo kCommands[] = {
      "Server"},
     {ID_SERVER_BANS, "ID_SERVER_BANS", "&Bans",
      "Edit the ban list, listip.cfg, and compare it with the running servers and push it\nBans"},
+    {ID_SERVER_SERVICE, "ID_SERVER_SERVICE", "Serv&ice...",
+     "Run this config as a service that outlives the session, restarts after a crash and "
+     "daily\nService"},
     {ID_HELP_FINDER, "ID_HELP_FINDER", "&Help Topics", "List Help topics\nHelp Topics"},
     {ID_HELP_SERVER_SETTINGS, "ID_HELP_SERVER_SETTINGS", "&Skarrow Server Settings",
      "Help of Skarrow Commands\nSkarrow CFG Help"},

@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/server_commands.h"
+#include "cli/service_commands.h"
 #include "store/constants.h"
 #include "store/settings_table.h"
 
@@ -111,6 +112,27 @@ constexpr std::string_view kUsage =
     "      or errors and warnings. --follow goes on printing what the server adds, and reads\n"
     "      the file from its start again when it is emptied or replaced, until the tool is\n"
     "      stopped (Ctrl+C). Of a file over 32 MB the last 32 MB are read.\n"
+    "  cfgwright-cli [--game-dir DIR] service install NAME --config FILE [--port N]\n"
+    "                [--restart-at HH:MM [--warn SECONDS]] [--no-crash-restart]\n"
+    "      Installs the server that runs FILE (in skarrow or baseq2 of the Quake II\n"
+    "      directory, DIR or the profile's Quake2Dir, with its Quake2Exe) as the service NAME\n"
+    "      (letters, digits, - and _) of the user's own service manager: a systemd user unit\n"
+    "      in $XDG_CONFIG_HOME/systemd/user (~/.config/systemd/user) that starts the server\n"
+    "      as Run Quake2 does, dedicated, on port N (27910), whenever the manager starts, and\n"
+    "      again after a crash; with --restart-at, every day at HH:MM too, after telling the\n"
+    "      players SECONDS before over the remote console. It prints the files written.\n"
+    "      What would stop the server (FILE not found by +exec, no map it can start, the\n"
+    "      port of another server of this machine) is told as check tells it, and nothing\n"
+    "      is installed.\n"
+    "  cfgwright-cli service remove|start|stop|status NAME\n"
+    "  cfgwright-cli service restart NAME [--warn SECONDS]\n"
+    "  cfgwright-cli service list\n"
+    "      Removes, starts, stops or restarts (telling the players first) the service, or\n"
+    "      prints its state: KEY, a tab and the value a line (state, answer: the server's\n"
+    "      own status answer on this machine, pid, restarts after a crash, started, next\n"
+    "      restart, config, port, a note when the config changed since the server started,\n"
+    "      and the check's findings when it does not answer); list prints a line a service:\n"
+    "      the name, the state, the port and the config, by tabs.\n"
     "  cfgwright-cli --help | --version\n"
     "\n"
     "Without --defaults, skarrow.ini is looked up in the current directory, then beside\n"
@@ -149,6 +171,10 @@ constexpr std::string_view kUsage =
     "hold the list after it), 2 wrong usage, a file that can't be read, a server without a\n"
     "password or one that does not answer; the others are still asked and printed; the\n"
     "warning about an engine changes none of these;\n"
+    "service: 0 success (status: the server runs and answers), 1 the manager failed or a\n"
+    "file can't be written (status: the server doesn't run or answer), 2 wrong usage, no\n"
+    "such service or a config its server wouldn't run, 4 no user service manager answers\n"
+    "(install: the files are written all the same);\n"
     "any command: 3 stopped by what no limit foresaw (memory ran out, an unforeseen error).\n"
     "What a server sends, and the file names, values, titles and findings printed, come\n"
     "with their control characters as escapes (\\x1b, \\t, \\r; a byte 0x80 to 0x9f outside\n"
@@ -180,6 +206,9 @@ int RunCommand(const std::vector<std::string>& arguments, const CliEnvironment& 
     }
     if (options.command == "servers") {
         return ServersCommand(options, environment, out, err);
+    }
+    if (options.command == "service") {
+        return ServiceCommand(options, environment, out, err);
     }
     if (options.command == "rcon") {
         return RconCommand(options, environment, out, err);

@@ -12,6 +12,7 @@
 #include "net/server_protocol.h"
 #include "platform/platform.h"
 #include "platform/secret_store.h"
+#include "platform/service_manager.h"
 #include "settings/server_compare.h"
 #include "settings/server_push.h"
 
@@ -25,6 +26,8 @@ struct CliEnvironment {
     // The password that the desktop's secret store keeps for a server; without it no store
     // answers.
     std::function<SecretResult(const ServerAddress&)> storedPassword = {};
+    // Runs the service manager's programs (systemctl); without it none runs.
+    ProcessRunner runProcess = {};
 };
 
 // Exit statuses of the tool.

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include "cli.h"
+#include "platform/qt_process_runner.h"
 #include "platform/qt_profile.h"
 #include "platform/secret_store.h"
 
@@ -80,10 +81,13 @@ int main(int argc, char** argv) {
         // The secret store answers through Qt's events.
         const QCoreApplication application(argc, argv);
         QtProfile profile;
-        CliEnvironment environment{
-            std::filesystem::current_path(error), ExecutableDirectory(argc > 0 ? argv[0] : ""),
-            password != nullptr ? password : "",  QtProfile::Readable() ? &profile : nullptr,
-            QtProfile::Location().toStdString(),  ReadServerPassword};
+        CliEnvironment environment{std::filesystem::current_path(error),
+                                   ExecutableDirectory(argc > 0 ? argv[0] : ""),
+                                   password != nullptr ? password : "",
+                                   QtProfile::Readable() ? &profile : nullptr,
+                                   QtProfile::Location().toStdString(),
+                                   ReadServerPassword,
+                                   RunProcessToEnd};
         return RunCli(arguments, environment, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         std::cerr << "cfgwright-cli: out of memory\n";

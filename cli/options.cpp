@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/log_commands.h"
+#include "cli/service_commands.h"
 #include "game/file_names.h"
 
 namespace {
@@ -279,6 +280,13 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         ParseBansCommand(arguments, i, options);
     } else if (options.command == "log") {
         ParseLogCommand(arguments, i, options);
+    } else if (options.command == "service") {
+        for (; i < arguments.size(); ++i) {
+            if (!TakeSharedOption(arguments, i, options)) {
+                options.words.push_back(arguments[i]);
+            }
+        }
+        ParseServiceWords(options.words);
     } else if (options.command == "maps") {
         for (; i < arguments.size(); ++i) {
             if (TakeSharedOption(arguments, i, options)) {

@@ -27,7 +27,7 @@ struct Options {
     // by a group of the list; servers: the group shown, or the groups of the server added.
     std::vector<std::string> addresses;
     std::optional<std::string> group;
-    std::vector<std::string> words;  // rcon: the command
+    std::vector<std::string> words;  // rcon: the command; service: its words
     std::optional<std::filesystem::path> passwordFile;
     std::string mod = kModFolder;  // maps
     // servers: "add", "remove", or empty to list them; bans: "add", "remove", "diff", "push", or

@@ -32,6 +32,10 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 // The word that starts at or after `i`, blanks before it skipped; `i` moves past it.
 std::string_view NextWord(std::string_view text, std::size_t& i);
 
+// The length of the UTF-8 character that starts at text[i], 2 to 4 bytes; 0 when none does
+// (an ASCII character included).
+std::size_t Utf8Length(std::string_view text, std::size_t i);
+
 // The most bytes a file read whole may hold unless its reader says otherwise: far beyond any
 // config or list a game server runs, and far below what would exhaust the program's memory.
 inline constexpr std::size_t kMaxWholeFileBytes = 16 * 1024 * 1024;

@@ -18,6 +18,7 @@ packages=(
     desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool imagemagick x11-utils
     g++-mingw-w64-x86-64-posix googletest wine64 nsis
+    systemd util-linux
 )
 
 missing=()

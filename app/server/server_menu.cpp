@@ -21,9 +21,11 @@
 #include "app/server/server_status_window.h"
 #include "app/server/servers_compare_window.h"
 #include "app/server/servers_window.h"
+#include "app/server/service_window.h"
 #include "app/show_fresh.h"
 #include "document/cfgwright_doc.h"
 #include "platform/profile_keys.h"
+#include "platform/qt_process_runner.h"
 #include "platform/server_list_profile.h"
 
 CServerMenu::CServerMenu(const CCfgwrightDoc& doc, Platform& platform, CMainFrame& frame)
@@ -43,6 +45,8 @@ void CServerMenu::AddMenu() {
     server->addAction(m_frame.AddCommand(ID_SERVER_CONSOLE, [this] { ShowServerConsole(); }));
     server->addAction(m_frame.AddCommand(ID_SERVER_COMPARE, [this] { ShowServerCompare(); }));
     server->addAction(m_frame.AddCommand(ID_SERVER_BANS, [this] { ShowBans(); }));
+    server->addSeparator();
+    server->addAction(m_frame.AddCommand(ID_SERVER_SERVICE, [this] { ShowService(); }));
 }
 
 void CServerMenu::AddToolButtons() {
@@ -158,6 +162,14 @@ void CServerMenu::ShowServerCompare() {
     if (ServerWindow(m_pServerCompare, *m_frame.View()) != nullptr) {
         ShowFresh(m_pServerCompare, [this] { m_pServerCompare->Compare(); });
     }
+}
+
+// The local service needs no server chosen.
+void CServerMenu::ShowService() {
+    if (m_pService == nullptr) {
+        m_pService = new CServiceWindow(m_doc, m_platform, RunProcessToEnd, &m_frame);
+    }
+    ShowFresh(m_pService, [] {});
 }
 
 void CServerMenu::ShowServers() {

@@ -23,6 +23,7 @@ class CServerPasswords;
 class CServerStatusWindow;
 class CServersCompareWindow;
 class CServersWindow;
+class CServiceWindow;
 class Platform;
 class QDockWidget;
 struct CComparedServer;
@@ -64,6 +65,7 @@ private:
     // user cancelled.
     std::optional<std::vector<CComparedServer>> WithPasswords(
         const std::vector<ListedServer>& servers, QWidget* asking);
+    void ShowService();
     // The Servers window's Compare...: asks for the passwords it lacks, then compares.
     void CompareWithServers(const std::vector<ListedServer>& servers);
     template <typename Window, typename... Arguments>
@@ -82,4 +84,5 @@ private:
     CServersWindow* m_pServers = nullptr;
     CServersCompareWindow* m_pServersCompare = nullptr;
     CBansWindow* m_pBans = nullptr;
+    CServiceWindow* m_pService = nullptr;
 };

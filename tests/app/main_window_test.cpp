@@ -1026,7 +1026,7 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
                          "Settings &Changed Settings Sc&ript Check C&onfiguration &Maps &Logs",
                          "&Server: &Connect to Server... Ser&vers - Server &Status &Remote "
-                         "Console Com&pare with Server &Bans",
+                         "Console Com&pare with Server &Bans - Serv&ice...",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));
