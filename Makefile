@@ -6,10 +6,11 @@
 # Both first install the Debian packages they need.
 # make package builds the Debian package cfgwright_VERSION_ARCH.deb in the build folder.
 # make windows cross-builds cfgwright.exe, cfgwright-cli.exe and their tests for Windows, with a
-#            static Qt for Windows built once per machine, and the release archive
-#            cfgwright-VERSION-windows-x86_64.zip in its build folder; make test runs those
-#            tests under Wine.
-# make bench-windows measures cfgwright.exe's start-up under Wine.
+#            static Qt for Windows built once per machine, the release archive
+#            cfgwright-VERSION-windows-x86_64.zip and the setup program
+#            cfgwright-VERSION-windows-x86_64-setup.exe in its build folder; make test runs
+#            those tests under Wine.
+# make bench-windows measures the start-up under Wine of cfgwright.exe, built and installed.
 
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
@@ -79,7 +80,7 @@ build-fuzz: deps
 
 fuzz: build-fuzz
 	@for target in fuzz_config_reader fuzz_defaults_loader fuzz_server_answers fuzz_rcon_packet \
-	        fuzz_map_archive fuzz_ban_list; do \
+	        fuzz_map_archive fuzz_ban_list fuzz_console_log; do \
 	    echo "== $$target for $(FUZZ_SECONDS) s"; \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$target; \
 	    cp res/skarrow.ini $(FUZZ_DIR)/corpus/$$target/shipped-skarrow.ini; \

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <filesystem>
@@ -45,6 +46,12 @@ bool CCfgwrightApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_directories.StartupDirectory = PathToUtf8(startup);
+#ifdef Q_OS_WIN
+    m_directories.HomeDirectory =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+#else
+    m_directories.HomeDirectory = QDir::homePath().toStdString();
+#endif
 
     m_directories.GameExecutable = ReadGameExecutable(m_platform);
     const std::string gameDirectory = ReadProfileText(m_platform, kProfileQuake2Dir);

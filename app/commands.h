@@ -20,7 +20,9 @@ enum CommandId : int {
     ID_SERVER_CONSOLE = 32797,
     ID_SERVER_COMPARE = 32798,
     ID_VIEW_MAPS = 32799,
+    ID_VIEW_LOGS = 32805,
     ID_SERVER_LIST = 32800,
+    ID_SERVER_BANS = 32801,
     ID_SERVER_SERVICE = 32810,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
@@ -91,6 +93,8 @@ inline constexpr CommandInfo kCommands[] = {
      "List what the game or the pages would not read as meant\nCheck Configuration"},
     {ID_VIEW_MAPS, "ID_VIEW_MAPS", "&Maps",
      "List the maps installed in the Quake2 Directory, and pick the starting map\nMaps"},
+    {ID_VIEW_LOGS, "ID_VIEW_LOGS", "&Logs",
+     "Follow the server's console log and the mod's logs, with the passwords masked\nLogs"},
     {ID_SERVER_CONNECT, "ID_SERVER_CONNECT", "&Connect to Server...",
      "Choose the running server to ask and its remote console password\nConnect to Server"},
     {ID_SERVER_LIST, "ID_SERVER_LIST", "Ser&vers",
@@ -102,6 +106,8 @@ inline constexpr CommandInfo kCommands[] = {
     {ID_SERVER_COMPARE, "ID_SERVER_COMPARE", "Com&pare with Server",
      "List the settings the running server holds otherwise, and push them\nCompare with "
      "Server"},
+    {ID_SERVER_BANS, "ID_SERVER_BANS", "&Bans",
+     "Edit the ban list, listip.cfg, and compare it with the running servers and push it\nBans"},
     {ID_SERVER_SERVICE, "ID_SERVER_SERVICE", "Serv&ice...",
      "Run this config as a service that outlives the session, restarts after a crash and "
      "daily\nService"},

@@ -11,6 +11,9 @@
 #include "app/cfgwright_app.h"
 #include "platform/qt_platform.h"
 #include "store/constants.h"
+#ifdef _WIN32
+#include "platform/wine_font.h"
+#endif
 
 namespace {
 
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+#ifdef _WIN32
+    UseWineMessageFont();
+#endif
     NameProgram();
     // Ties the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("net.vandreth.cfgwright"));

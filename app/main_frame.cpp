@@ -26,6 +26,7 @@
 #include "app/find_box.h"
 #include "app/help/help_menu.h"
 #include "app/listing_printer.h"
+#include "app/logs/logs_menu.h"
 #include "app/maps/map_index_keeper.h"
 #include "app/maps/maps_menu.h"
 #include "app/script/script_menu.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(CCfgwrightApp& app)
       m_pPrinter(std::make_unique<CListingPrinter>(m_doc, app.GetPlatform())),
       m_pScriptMenu(std::make_unique<CScriptMenu>(m_doc, *this)),
       m_pMapsMenu(std::make_unique<CMapsMenu>(m_doc, app.Maps(), *this)),
+      m_pLogsMenu(std::make_unique<CLogsMenu>(m_doc, app.Directories(), app.GetPlatform(), *this)),
       m_pServerMenu(std::make_unique<CServerMenu>(m_doc, app.GetPlatform(), *this)),
       m_pHelpMenu(std::make_unique<CHelpMenu>(m_doc, app.GetPlatform(), *this)) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/cfgwright.png")));
@@ -226,6 +228,7 @@ void CMainFrame::CreateMenus() {
     view->addAction(highlight);
     m_pScriptMenu->AddViewItems(*view);
     m_pMapsMenu->AddViewItems(*view);
+    m_pLogsMenu->AddViewItems(*view);
 
     m_pServerMenu->AddMenu();
     m_pHelpMenu->AddMenu();

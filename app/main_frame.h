@@ -21,6 +21,7 @@ class CCfgwrightView;
 class CDiskChangeBar;
 class CFindBox;
 class CHelpMenu;
+class CLogsMenu;
 class CListingPrinter;
 class CMapsMenu;
 class CScriptMenu;
@@ -108,6 +109,7 @@ private:
     // The commands and windows of each concern, in the order of their menu items.
     std::unique_ptr<CScriptMenu> m_pScriptMenu;
     std::unique_ptr<CMapsMenu> m_pMapsMenu;
+    std::unique_ptr<CLogsMenu> m_pLogsMenu;
     std::unique_ptr<CServerMenu> m_pServerMenu;
     std::unique_ptr<CHelpMenu> m_pHelpMenu;
 };

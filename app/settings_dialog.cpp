@@ -8,6 +8,7 @@
 #include "game/server_command.h"
 #include "platform/profile_keys.h"
 #include "store/constants.h"
+#include "store/log_rotation.h"
 #include "ui_settings_dialog.h"
 
 ExecutablePath SplitExecutablePath(std::string_view fullPath, char separator) {
@@ -36,6 +37,7 @@ const ProfileField kProfileFields[] = {
     {kProfileAutoload, nullptr, &CSettingsDialog::m_nAutoload},
     {kProfileHeader, &CSettingsDialog::m_strHeader},
     {kProfileQuake2Exe, &CSettingsDialog::m_strQuake2Exe},
+    {kProfileKeepConsoleLogs, nullptr, &CSettingsDialog::m_nKeepConsoleLogs},
 };
 
 }  // namespace
@@ -58,6 +60,8 @@ CSettingsDialog::CSettingsDialog(Platform& platform, QWidget* parent)
     }
 
     m_ui->setupUi(this);
+    m_ui->keepConsoleLogs->setText(
+        tr("Keep the console &logs of the last %1 runs").arg(kKeptConsoleLogs));
     connect(m_ui->quake2DirBrowse, &QPushButton::clicked, this, &CSettingsDialog::OnBrowse);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CSettingsDialog::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CSettingsDialog::reject);
@@ -72,12 +76,14 @@ void CSettingsDialog::UpdateData(bool saveAndValidate) {
         m_strUpdateURL = m_ui->updateUrl->text().toStdString();
         m_nNoResize = m_ui->noResize->isChecked() ? 1 : 0;
         m_nAutoload = m_ui->autoload->isChecked() ? 1 : 0;
+        m_nKeepConsoleLogs = m_ui->keepConsoleLogs->isChecked() ? 1 : 0;
         m_strHeader = m_ui->header->text().toStdString();
     } else {
         m_ui->quake2Dir->setText(QString::fromStdString(m_strQuake2Dir));
         m_ui->updateUrl->setText(QString::fromStdString(m_strUpdateURL));
         m_ui->noResize->setChecked(m_nNoResize != 0);
         m_ui->autoload->setChecked(m_nAutoload != 0);
+        m_ui->keepConsoleLogs->setChecked(m_nKeepConsoleLogs != 0);
         m_ui->header->setText(QString::fromStdString(m_strHeader));
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Settings dialog: the Quake II directory and the game executable, the version update
-// address, the header text of written config files and the automatic load of the last edited
-// config, all kept in the profile's "Settings" section.
+// address, the header text of written config files, the automatic load of the last edited
+// config and whether Run Quake2 keeps the console logs of earlier runs, all kept in the
+// profile's "Settings" section.
 #pragma once
 
 #include <QDialog>
@@ -45,6 +46,7 @@ public:
     std::string m_strUpdateURL;
     int m_nNoResize = 0;
     int m_nAutoload = 1;
+    int m_nKeepConsoleLogs = 0;
     std::string m_strHeader;
     // The game executable's file name, set by the browse button.
     std::string m_strQuake2Exe;

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up of Cfgwright against an empty main window of the same shape, side by side in one
 // run, the cost of a reload and a commit over the page sheet, of a keystroke in the search
-// box, and of an edit while the script and check windows follow it.
+// box, of an edit while the script and check windows follow it, and of the Logs window on a
+// large console log.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include "app/cfgwright_app.h"
 #include "app/cfgwright_view.h"
 #include "app/find_box.h"
+#include "app/logs/logs_window.h"
 #include "app/main_frame.h"
 #include "app/script/check_window.h"
 #include "app/script/script_window.h"
@@ -185,6 +190,50 @@ void BM_EditWithScriptAndCheckOpen(benchmark::State& state) {
         static_cast<double>(frame->findChild<CScriptWindow*>()->Script()->blockCount());
 }
 BENCHMARK(BM_EditWithScriptAndCheckOpen)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// View > Logs opening a 10 MB console log: the time until the window shows its last line, and
+// the longest that the window's thread was held up meanwhile, as the gaps of a timer that
+// fires every 5 ms tell it.
+void BM_LogsWindowOpensATenMegabyteLog(benchmark::State& state) {
+    const std::filesystem::path root = g_workDir->path().toStdString();
+    CDirectories directories;
+    directories.SetGameDirectory((root / "quake2").string());
+    directories.HomeDirectory = (root / "home").string();
+    const std::filesystem::path log = root / "home" / ".yq2" / "skarrow" / "qconsole.log";
+    std::filesystem::create_directories(log.parent_path());
+    std::size_t size = 0;
+    {
+        std::ofstream out(log, std::ios::binary);
+        const std::string block =
+            "Rcon from [127.0.0.1]:42561:\nrcon \"open sesame\" status\nAnna connected\n"
+            "Anna: gg, see you on q2dm1\ncouldn't exec missing.cfg\nAnna disconnected\n";
+        for (; size < 10 * 1024 * 1024; size += block.size()) {
+            out << block;
+        }
+        out << "the last line\n";
+    }
+    QtPlatform platform;
+    CCfgwrightDoc doc(platform, directories, root / "skarrow.ini");
+    doc.LoadDefaults();
+    qint64 longestGap = 0;
+    for (auto _ : state) {
+        CLogsWindow window(doc, directories, platform, nullptr);
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        sinceTick.start();
+        ticker.start();
+        window.show();
+        while (window.Text()->document()->lastBlock().text() != QStringLiteral("the last line")) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+    state.counters["longest_stall_ms"] = static_cast<double>(longestGap);
+}
+BENCHMARK(BM_LogsWindowOpensATenMegabyteLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the store and of the check on the shipped defaults, how reading and checking grow
-// with the file's size, and the index of a large installation's maps.
+// with the file's size, the index of a large installation's maps, and the following of a
+// large console log.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "game/console_log.h"
 #include "game/map_index.h"
 #include "game/server_command.h"
 #include "settings/config_check.h"
 #include "store/config_file.h"
 #include "store/defaults_file.h"
+#include "store/log_follower.h"
 #include "support/pak_file.h"
 #include "support/test_map.h"
 #include "support/zip_file.h"
@@ -254,5 +259,56 @@ void BM_IndexMaps(benchmark::State& state) {
 BENCHMARK(BM_IndexMaps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A 10 MB console log followed from its start, each line shown as the Logs window shows it:
+// the time per line, and the longest poll, which is what the window's reading thread spends
+// at most before the window gets the next lines.
+void BM_FollowLog(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "cfgwright-bench-qconsole.log";
+    const std::string block =
+        "Rcon from [127.0.0.1]:42561:\n"
+        "rcon \"open sesame\" status\n"
+        "\n"
+        "Anna connected\n"
+        "Anna entered the game\n"
+        "Anna: gg, see you on q2dm1 \x10"
+        "again\x11\n"
+        "couldn't exec missing.cfg\n"
+        "Anna disconnected\n";
+    std::string log;
+    while (log.size() < 10 * 1024 * 1024) {
+        log += block;
+    }
+    std::ofstream(file, std::ios::binary) << log;
+    std::size_t lines = 0;
+    double longestPoll = 0;
+    for (auto _ : state) {
+        CLogFollower follower(file);
+        CConsoleLogReader reader;
+        lines = 0;
+        for (bool more = true; more;) {
+            const auto start = std::chrono::steady_clock::now();
+            const LogPoll poll = follower.Poll();
+            for (const std::string& line : poll.lines) {
+                benchmark::DoNotOptimize(reader.Read(line));
+            }
+            longestPoll = std::max(longestPoll, std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count());
+            lines += poll.lines.size();
+            more = poll.more;
+        }
+    }
+    std::filesystem::remove(file);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * log.size()));
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["longest_poll_ms"] = longestPoll;
+    state.counters["per_line"] = benchmark::Counter(
+        static_cast<double>(lines),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FollowLog)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -81,9 +81,9 @@ int AddBan(const Options& options, std::ostream& err) {
         err << "cfgwright-cli: \"" << Visible(options.mask) << "\": " << Visible(problem) << "\n";
         return kExitUsage;
     }
-    // The comment is a line of the file of its own.
-    if (options.comment.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
-        err << "cfgwright-cli: a comment is one line: it holds no line break or NUL\n";
+    // The comment is a line of the file of its own, which the game runs.
+    if (const std::string problem = BanCommentProblem(options.comment); !problem.empty()) {
+        err << "cfgwright-cli: " << problem << "\n";
         return kExitUsage;
     }
     CBanList list;

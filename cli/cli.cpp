@@ -9,6 +9,7 @@
 
 #include "cli/ban_commands.h"
 #include "cli/file_commands.h"
+#include "cli/log_commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/server_commands.h"
@@ -103,6 +104,14 @@ constexpr std::string_view kUsage =
     "      server whose version says that its engine keeps the game's filter from matching\n"
     "      any address (Yamagi Quake II), a warning on stderr says so: a ban by address does\n"
     "      not keep the player out there.\n"
+    "  cfgwright-cli log FILE [--follow] [--filter chat|connects|rcon|errors]\n"
+    "      Prints the log FILE, a server's console log (qconsole.log) or one of the mod's,\n"
+    "      a line a line as the console shows it, with the password after each rcon and\n"
+    "      each rcon_password value as ********. --filter keeps the lines of one kind: chat\n"
+    "      (of the players seen connecting), players connecting and leaving, remote commands,\n"
+    "      or errors and warnings. --follow goes on printing what the server adds, and reads\n"
+    "      the file from its start again when it is emptied or replaced, until the tool is\n"
+    "      stopped (Ctrl+C). Of a file over 32 MB the last 32 MB are read.\n"
     "  cfgwright-cli [--game-dir DIR] service install NAME --config FILE [--port N]\n"
     "                [--restart-at HH:MM [--warn SECONDS]] [--no-crash-restart]\n"
     "      Installs the server that runs FILE (in skarrow or baseq2 of the Quake II\n"
@@ -218,6 +227,9 @@ int RunCommand(const std::vector<std::string>& arguments, const CliEnvironment& 
     }
     if (options.command == "bans") {
         return BansCommand(options, environment, out, err);
+    }
+    if (options.command == "log") {
+        return LogCommand(options, out, err);
     }
     // diff-server and push tell differences by status 1, and a config they can't read by 2.
     const std::optional<SettingsTable> table = ReadConfigs(options, environment, nullptr, err);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "cli/log_commands.h"
 #include "cli/service_commands.h"
 #include "game/file_names.h"
 
@@ -189,6 +190,33 @@ void ParseBansCommand(const std::vector<std::string>& arguments, std::size_t i, 
     }
 }
 
+// log FILE [--follow] [--filter KIND].
+void ParseLogCommand(const std::vector<std::string>& arguments, std::size_t i, Options& options) {
+    for (; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (TakeSharedOption(arguments, i, options)) {
+            continue;
+        }
+        if (argument == "--follow") {
+            options.follow = true;
+        } else if (argument == "--filter" && options.filter.empty()) {
+            options.filter = OptionValue(arguments, i);
+            if (std::find(std::begin(kLogFilters), std::end(kLogFilters), options.filter) ==
+                std::end(kLogFilters)) {
+                throw UsageError("--filter takes chat, connects, rcon or errors, not \"" +
+                                 options.filter + "\"");
+            }
+        } else if (argument.starts_with("--") || options.logFile) {
+            throw UsageError("unexpected argument for log: " + argument);
+        } else {
+            options.logFile = PathFromUtf8(argument);
+        }
+    }
+    if (!options.logFile) {
+        throw UsageError("log needs a FILE");
+    }
+}
+
 }  // namespace
 
 Options ParseArguments(const std::vector<std::string>& arguments) {
@@ -250,6 +278,8 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         ParseServersCommand(arguments, i, options);
     } else if (options.command == "bans") {
         ParseBansCommand(arguments, i, options);
+    } else if (options.command == "log") {
+        ParseLogCommand(arguments, i, options);
     } else if (options.command == "service") {
         for (; i < arguments.size(); ++i) {
             if (!TakeSharedOption(arguments, i, options)) {

@@ -37,6 +37,9 @@ struct Options {
     std::optional<std::filesystem::path> banList;  // bans
     std::string mask;                              // bans add, remove
     std::string comment;                           // bans add
+    std::optional<std::filesystem::path> logFile;  // log
+    bool follow = false;                           // log --follow
+    std::string filter;                            // log --filter: one of kLogFilters
 };
 
 // A command line that is no usage of the tool, and why.

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The release archive for Windows: the programs, their defaults beside them, and the licence.
+# The release archive for Windows: the programs, their defaults beside them, and the licence;
+# and the setup program that installs the same files (packaging/cfgwright.nsi).
 set(release cfgwright-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
 set(archive ${PROJECT_BINARY_DIR}/${release}.zip)
 set(programs cfgwright-cli)
@@ -27,3 +28,18 @@ add_custom_command(OUTPUT ${archive}
     DEPENDS ${programs} ${PROJECT_SOURCE_DIR}/res/skarrow.ini ${PROJECT_SOURCE_DIR}/COPYING
     VERBATIM)
 add_custom_target(cfgwright_windows_archive ALL DEPENDS ${archive})
+
+# Debian's nsis (makensis) builds the setup program from the archive's folder.
+find_program(CFGWRIGHT_MAKENSIS makensis)
+if(CFGWRIGHT_MAKENSIS AND TARGET cfgwright)
+    set(CFGWRIGHT_SETUP ${PROJECT_BINARY_DIR}/${release}-setup.exe)
+    set(script ${PROJECT_SOURCE_DIR}/packaging/cfgwright.nsi)
+    set(icon ${PROJECT_SOURCE_DIR}/res/icons/cfgwright.ico)
+    add_custom_command(OUTPUT ${CFGWRIGHT_SETUP}
+        COMMAND ${CFGWRIGHT_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
+                -DFILES=${PROJECT_BINARY_DIR}/${release} -DICON=${icon}
+                -DOUTFILE=${CFGWRIGHT_SETUP} ${script}
+        DEPENDS ${archive} ${script} ${icon}
+        VERBATIM)
+    add_custom_target(cfgwright_windows_setup ALL DEPENDS ${CFGWRIGHT_SETUP})
+endif()

@@ -25,7 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Sections lie on page boundaries in the file as in memory, so that Wine maps an executable
+# instead of reading it whole: with the debugging information of a RelWithDebInfo build inside,
+# cfgwright.exe otherwise took 80 MB more memory and 40 ms longer to show its window.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,4096")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
     ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "game/console_log.h"
 #include "game/file_names.h"
 #include "game/server_command.h"
 #include "game/text_lines.h"
@@ -18,6 +19,7 @@
 #include "store/atomic_file.h"
 #include "store/config_file.h"
 #include "store/constants.h"
+#include "store/log_rotation.h"
 
 namespace {
 
@@ -583,6 +585,18 @@ void CCfgwrightDoc::RunServer() {
     if (m_platform.ShowMessage("Run Quake2 with the following command?\n\n" + command.text,
                                Mb::YesNo | Mb::IconQuestion) != Id::Yes) {
         return;
+    }
+    if (ReadProfileNumber(m_platform, kProfileKeepConsoleLogs) != 0) {
+        // The server empties its console log as it starts: the log of the run before is kept,
+        // wherever an engine writes it.
+        for (const ConsoleLogPlace& place :
+             ConsoleLogPlaces({PathFromUtf8(m_directories.GameDirectory), kModFolder,
+                               PathFromUtf8(m_directories.HomeDirectory)})) {
+            if (const std::string problem = KeepEarlierLog(place.file, LocalTimeNow());
+                !problem.empty()) {
+                m_platform.SetStatusLine(problem);
+            }
+        }
     }
     m_platform.ChangeDirectory(m_directories.GameDirectory);
     if (!m_platform.StartProcess(command.program, command.arguments, command.workingDirectory)) {

@@ -136,6 +136,9 @@ public:
     // The script a save would write for `table` now, kept lines included.
     std::string ScriptText(const SettingsTable& table) const;
 
+    // The folders that file names are built from: the Quake II directory, the mod's folder.
+    const CDirectories& Directories() const { return m_directories; }
+
     // The config file's full path; empty for a new document.
     const std::string& CfgFile() const { return m_strCfgFile; }
     // The title: "Untitled" for a new document, else the config file's bare name. Run Quake2

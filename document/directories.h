@@ -22,6 +22,9 @@ struct CDirectories {
     std::string GameExecutable = kDefaultGameExecutable;
     // The platform's path separator.
     char Separator = kNativeSeparator;
+    // The user's home folder, on Windows their Documents folder: where Yamagi Quake II keeps
+    // its write folder. Empty when unknown.
+    std::string HomeDirectory;
 
     void SetGameDirectory(std::string directory) {
         GameDirectory = std::move(directory);

@@ -21,11 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string& packet = made.packet;
-    // The whole datagram, no NUL, and no line end but one that ends the packet.
-    const std::size_t lineEnd = packet.find('\n');
-    if (packet.size() >= 1400 || packet.find('\0') != std::string::npos ||
-        (lineEnd != std::string::npos && lineEnd + 1 != packet.size()) ||
-        !packet.starts_with("\xff\xff\xff\xffrcon ")) {
+    // The whole datagram, no line end, and one NUL, which ends the packet.
+    if (packet.size() >= 1400 || packet.find('\n') != std::string::npos ||
+        packet.find('\0') + 1 != packet.size() || !packet.starts_with("\xff\xff\xff\xffrcon ")) {
         __builtin_trap();
     }
     // The command with a blank after it and the end of the string fit the server's 1,024 bytes.

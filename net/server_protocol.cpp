@@ -197,8 +197,12 @@ RconPacket MakeRconPacket(std::string_view password, std::string_view command) {
                     " characters long; servers take " + std::to_string(kLongestRconCommand) +
                     " at most."};
     }
+    // It ends with a NUL, as the game's own client ends it: a server keeps the bytes of earlier
+    // packets behind a shorter one, and prints the text up to a NUL into its console log,
+    // where a password of an earlier command would show.
     std::string packet =
         OutOfBandPacket("rcon \"" + std::string(password) + "\" " + std::string(command));
+    packet.back() = '\0';
     if (packet.size() > kLargestServerPacket) {
         return {{},
                 "The password and the command make a packet of " + std::to_string(packet.size()) +

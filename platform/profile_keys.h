@@ -32,6 +32,9 @@ inline constexpr ProfileKey kProfileHeader{kSettingsSection, "Header", ProfileTy
                                            kDefaultHeaderText};
 // Empty means the usual executable, like an absent one.
 inline constexpr ProfileKey kProfileQuake2Exe{kSettingsSection, "Quake2Exe", ProfileType::Text};
+// 1: Run Quake2 keeps the console log of the run before, which the server would empty.
+inline constexpr ProfileKey kProfileKeepConsoleLogs{kSettingsSection, "KeepConsoleLogs",
+                                                    ProfileType::Number};
 
 // The rest of the program's keys.
 // The default is the mod folder's SinglePlayer.cfg, which its reader names.

@@ -10,10 +10,14 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core
+    # DejaVu Math TeX Gyre, which desktops with Java or LibreOffice have: under Wine, Qt falls
+    # back to it for the missing Tahoma, and the end-to-end test shows that the fields of
+    # cfgwright.exe still show their text then (platform/wine_font.h).
+    fonts-dejavu-extra
     poppler-utils
     desktop-file-utils appstream groff-base dpkg-dev lintian
     xvfb at-spi2-core python3-pyatspi dbus-x11 xdotool imagemagick x11-utils
-    g++-mingw-w64-x86-64-posix googletest wine64
+    g++-mingw-w64-x86-64-posix googletest wine64 nsis
     systemd util-linux
 )
 

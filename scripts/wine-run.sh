@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
 # wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine (Debian wine64)
-# in the Wine prefix PREFIX, made on first use, without a display and with Wine's own
-# messages kept out of the program's output. The exit status is the program's. The program's
-# standard error comes after it ends.
+# in the Wine prefix PREFIX, made on first use as a copy of the booted prefix wine-template
+# beside it (wine-prefix.sh), without a display and with Wine's own messages kept out of the
+# program's output. The exit status is the program's. The program's standard error comes
+# after it ends.
 set -eu
 prefix=$(realpath -m "$1")
 shift
@@ -19,16 +20,14 @@ export WINEQT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu
 unset DISPLAY WAYLAND_DISPLAY
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 
-# Parallel tests share the prefix: the first one makes it, the others wait for it.
+# Parallel tests share the prefix: the first one makes it, the others wait for it. It is a copy
+# of the booted prefix that the tests which need a new one copy too (wine-prefix.sh).
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
-        "$wine" wineboot --init > "$prefix.log" 2>&1
-        # wineboot returns before the registry is on disk; the server writes it when it ends.
-        "$wineserver" -w 2>> "$prefix.log" || true
+        sh "$(dirname "$0")/wine-prefix.sh" "$(dirname "$prefix")/wine-template" "$prefix"
     fi
 ) 9> "$prefix.lock"
 

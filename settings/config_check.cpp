@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/console_log.h"
 #include "game/file_names.h"
 #include "game/ip_filter.h"
 #include "game/text_lines.h"
@@ -287,6 +288,55 @@ void CheckGameCommand(const ConfigCommand& command, bool mapRun, std::set<std::s
     }
 }
 
+// What the console log of Yamagi Quake II holds with the logfile value `value`, when it holds
+// less than every line as it comes.
+std::optional<std::string> ConsoleLogProblem(std::string_view value) {
+    switch (YamagiConsoleLogMode(value)) {
+        case ConsoleLogMode::kOff:
+            return "with 0 the server writes no more to its console log (qconsole.log): what "
+                   "players say, who connects and each remote command go unrecorded; 2 writes "
+                   "each line as it comes";
+        case ConsoleLogMode::kBuffered:
+            return "with 1 Yamagi Quake II writes its console log (qconsole.log) in blocks of "
+                   "some kilobytes and when the server quits: the log stays empty while the "
+                   "server runs, and a server that is killed loses what it held; 2 writes each "
+                   "line as it comes";
+        case ConsoleLogMode::kAppended:
+            return "Yamagi Quake II opens its console log (qconsole.log) before the configs "
+                   "that +exec runs, and empties it as its default 1 says: set here, 3 writes "
+                   "each line as it comes like 2, but appends nothing; to keep the log of the "
+                   "runs before, start the server with +set logfile 3 (or set it in "
+                   "autoexec.cfg)";
+        case ConsoleLogMode::kFlushed:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Whether the mod's log name `name`, which it takes from the Quake II directory
+// ("skarrow/log.log"), leads outside it: a full path, or ".." that climbs out.
+std::optional<std::string> LogNameProblem(std::string_view name) {
+    const bool drive =
+        name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+    if (drive || name.starts_with('/') || name.starts_with('\\')) {
+        return "the name is a full path: the mod writes this log outside the game's folders, "
+               "wherever the server's user may write (the Logging page names the logs below "
+               "the Quake II directory, \"skarrow/log.log\")";
+    }
+    int depth = 0;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        depth += part == ".." ? -1 : part.empty() || part == "." ? 0 : 1;
+        if (depth < 0) {
+            return "\"..\" climbs out of the Quake II directory, which the mod's log names "
+                   "start from: the mod writes this log outside the game's folders";
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 // For each command, whether a later one sets its variable into the table: one pass from the
 // end.
 std::vector<bool> SetLater(const std::vector<ConfigCommand>& commands) {
@@ -318,6 +368,15 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
                  " bytes (8 KB) and drops it whole (today's ports take 32 to 64 KB)"});
     }
     const std::vector<bool> setLater = SetLater(reading.commands);
+    // The logfile value that holds: the last one set.
+    std::size_t logfileAt = reading.commands.size();
+    for (std::size_t at = 0; at < reading.commands.size(); ++at) {
+        const ConfigCommand& command = reading.commands[at];
+        if (command.kind == ConfigCommandKind::kSet && command.name == "logfile" &&
+            command.refusal == CommandRefusal::kNone) {
+            logfileAt = at;
+        }
+    }
     bool mapRun = false;
     std::set<std::string> svBeforeMap;  // the files whose "sv" command before a map was told
     std::unordered_map<std::string_view, const ConfigCommand*> setAt;
@@ -368,6 +427,17 @@ std::vector<ConfigFinding> CheckConfigText(std::string_view text, const Settings
         }
         const bool setsVariable =
             command.kind == ConfigCommandKind::kSet || command.kind == ConfigCommandKind::kBare;
+        if (at == logfileAt) {
+            if (std::optional<std::string> problem = ConsoleLogProblem(Unquoted(command.value))) {
+                add(std::move(*problem));
+            }
+        }
+        if (setsVariable && command.known &&
+            (command.name == "nglog_logname" || command.name == "sl_filename")) {
+            if (std::optional<std::string> problem = LogNameProblem(Unquoted(command.value))) {
+                add(std::move(*problem));
+            }
+        }
         if (!command.known) {
             if (!setsVariable) {
                 continue;

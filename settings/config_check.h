@@ -47,6 +47,10 @@ struct ConfigFinding {
 //   sets after the config's own line (the later value wins on the server). The findings of the
 //   commands in those files name the file. Where the reading ran out of its budget, a finding
 //   "script" says so;
+// - the console log: a logfile value (the last one set) with which Yamagi Quake II's log stays
+//   empty while the server runs (1), writes no more (0), or appends nothing (3, which counts
+//   only from the command line); a log name of the mod (nglog_logname, sl_filename) that leads
+//   outside the Quake II directory, as a full path or through "..";
 // - a command of the game library ("sv addip", the ban list's) that runs before the first map,
 //   where it does nothing (once a file), and a filter mask that the game reads otherwise than
 //   it looks;

@@ -68,6 +68,19 @@ bool CBanList::IsEntryComment(const Line& line) {
     return !line.filterban && IsCommentLine(line.text) && Trimmed(line.text).size() > 2;
 }
 
+std::string BanCommentProblem(std::string_view comment) {
+    for (const char c : comment) {
+        if (c == ';') {
+            return "a comment can't hold \";\": the game runs what follows it as a command, even "
+                   "in a comment line";
+        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            return "a comment is one line: it holds no line break or other control character";
+        }
+    }
+    return {};
+}
+
 CBanList::CBanList(std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string line;

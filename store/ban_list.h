@@ -31,6 +31,11 @@ struct BanProblem {
     std::string text;       // "the same filter as entry 2 (192.168.0.0)"
 };
 
+// Whether `comment` can stand in a comment line above an entry: the game runs what follows a
+// ';' as a command even in a comment line, and a line break, a NUL or another control
+// character would end the line or change what the game reads. Empty when it can; else why.
+std::string BanCommentProblem(std::string_view comment);
+
 class CBanList {
 public:
     CBanList() = default;

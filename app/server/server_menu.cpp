@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/main_frame.h"
+#include "app/server/bans_window.h"
 #include "app/server/connect_dialog.h"
 #include "app/server/server_compare_window.h"
 #include "app/server/server_console_window.h"
@@ -43,6 +44,7 @@ void CServerMenu::AddMenu() {
     server->addAction(m_frame.AddCommand(ID_SERVER_STATUS, [this] { ShowServerStatus(); }));
     server->addAction(m_frame.AddCommand(ID_SERVER_CONSOLE, [this] { ShowServerConsole(); }));
     server->addAction(m_frame.AddCommand(ID_SERVER_COMPARE, [this] { ShowServerCompare(); }));
+    server->addAction(m_frame.AddCommand(ID_SERVER_BANS, [this] { ShowBans(); }));
     server->addSeparator();
     server->addAction(m_frame.AddCommand(ID_SERVER_SERVICE, [this] { ShowService(); }));
 }
@@ -134,7 +136,18 @@ Window* CServerMenu::ServerWindow(Window*& window, Arguments&... arguments) {
 }
 
 void CServerMenu::ShowServerStatus() {
-    if (ServerWindow(m_pServerStatus) != nullptr) {
+    // Kick and Ban use the connection's password; a ban goes into the Bans window's list.
+    auto password = [this](QWidget* asking) -> std::optional<std::string> {
+        std::optional<CComparedServer> server = ConnectedServer(asking);
+        return server ? std::optional(server->connection.password) : std::nullopt;
+    };
+    auto addBan = [this](BanEntry entry) {
+        std::string done = Bans()->AddBan(std::move(entry));
+        m_pBans->show();
+        return done;
+    };
+    CPlayerActions actions{password, addBan};
+    if (ServerWindow(m_pServerStatus, m_platform, actions) != nullptr) {
         ShowFresh(m_pServerStatus, [] {});
     }
 }
@@ -174,25 +187,63 @@ void CServerMenu::ShowServers() {
     m_pServersDock->raise();
 }
 
-void CServerMenu::CompareWithServers(const std::vector<ListedServer>& servers) {
+CBansWindow* CServerMenu::Bans() {
+    if (m_pBans == nullptr) {
+        m_pBans =
+            new CBansWindow(m_platform, m_doc.Directories(),
+                            {[this](QWidget* asking) { return ConnectedServer(asking); },
+                             [this](const std::vector<ListedServer>& servers, QWidget* asking) {
+                                 return WithPasswords(servers, asking);
+                             }},
+                            &m_frame);
+    }
+    return m_pBans;
+}
+
+void CServerMenu::ShowBans() {
+    ShowFresh(Bans(), [] {});
+}
+
+std::optional<CComparedServer> CServerMenu::ConnectedServer(QWidget* asking) {
+    if (!m_bConnected && !ConnectToServer()) {
+        return std::nullopt;
+    }
+    const std::string name = FormatServerAddress(m_server.address);
+    if (!m_server.password.empty()) {
+        return CComparedServer{name, m_server};
+    }
+    const std::optional<std::string> password = m_pPasswords->PasswordFor({name, name, {}}, asking);
+    if (!password) {
+        return std::nullopt;
+    }
+    return CComparedServer{name, {m_server.address, *password}};
+}
+
+std::optional<std::vector<CComparedServer>> CServerMenu::WithPasswords(
+    const std::vector<ListedServer>& servers, QWidget* asking) {
     std::vector<CComparedServer> compared;
     for (const ListedServer& server : servers) {
         const std::optional<ServerAddress> address = ParseServerAddress(server.address);
         if (!address) {
             continue;
         }
-        const std::optional<std::string> password = m_pPasswords->PasswordFor(server, &m_frame);
+        const std::optional<std::string> password = m_pPasswords->PasswordFor(server, asking);
         if (!password) {
-            return;  // the user cancelled
+            return std::nullopt;
         }
         compared.push_back({server.name, {*address, *password}});
     }
-    if (compared.empty()) {
-        return;
+    return compared;
+}
+
+void CServerMenu::CompareWithServers(const std::vector<ListedServer>& servers) {
+    std::optional<std::vector<CComparedServer>> compared = WithPasswords(servers, &m_frame);
+    if (!compared || compared->empty()) {
+        return;  // the user cancelled, or no server has an address
     }
     if (m_pServersCompare == nullptr) {
         m_pServersCompare = new CServersCompareWindow(*m_frame.View(), &m_frame);
     }
     ShowFresh(m_pServersCompare,
-              [this, &compared] { m_pServersCompare->Compare(std::move(compared)); });
+              [this, &compared] { m_pServersCompare->Compare(std::move(*compared)); });
 }

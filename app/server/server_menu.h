@@ -2,16 +2,19 @@
 // The Server menu and its toolbar button: the server it talks to, once Connect to Server chose
 // one, and the windows that talk to it, each made at its first use; each window asks for a
 // server first when none is chosen. It owns the Servers dock, with the list of servers, and the
-// passwords of the session and the secret store.
+// passwords of the session and the secret store, and the Bans window, which Server Status's Ban
+// adds to.
 #pragma once
 
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/server/server_connection.h"
 
+class CBansWindow;
 class CCfgwrightDoc;
 class CMainFrame;
 class CServerCompareWindow;
@@ -23,6 +26,7 @@ class CServersWindow;
 class CServiceWindow;
 class Platform;
 class QDockWidget;
+struct CComparedServer;
 struct ListedServer;
 
 class CServerMenu {
@@ -51,6 +55,16 @@ private:
     void ShowServerStatus();
     void ShowServerConsole();
     void ShowServerCompare();
+    // Server > Bans, made at its first use.
+    void ShowBans();
+    CBansWindow* Bans();
+    // The chosen server with its password, asked of the user when it has none; nothing when
+    // the user cancelled either question.
+    std::optional<CComparedServer> ConnectedServer(QWidget* asking);
+    // The servers of the list with their passwords, asked for where unknown; nothing when the
+    // user cancelled.
+    std::optional<std::vector<CComparedServer>> WithPasswords(
+        const std::vector<ListedServer>& servers, QWidget* asking);
     void ShowService();
     // The Servers window's Compare...: asks for the passwords it lacks, then compares.
     void CompareWithServers(const std::vector<ListedServer>& servers);
@@ -69,5 +83,6 @@ private:
     QDockWidget* m_pServersDock = nullptr;
     CServersWindow* m_pServers = nullptr;
     CServersCompareWindow* m_pServersCompare = nullptr;
+    CBansWindow* m_pBans = nullptr;
     CServiceWindow* m_pService = nullptr;
 };

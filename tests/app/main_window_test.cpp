@@ -923,10 +923,12 @@ TEST_F(MainWindowTest, EveryTabAndControlIsReachedFromTheKeyboardAndNamedForScre
     EXPECT_EQ(sheet->currentIndex(), 0);
 
     // The windows of the View menu name their controls too.
-    for (const CommandId id : {ID_VIEW_SCRIPT, ID_VIEW_CHECK, ID_VIEW_CHANGED_SETTINGS}) {
+    for (const CommandId id :
+         {ID_VIEW_SCRIPT, ID_VIEW_CHECK, ID_VIEW_CHANGED_SETTINGS, ID_VIEW_LOGS}) {
         frame->Action(id)->trigger();
     }
-    for (const char* name : {"CScriptWindow", "CCheckWindow", "CChangedSettingsWindow"}) {
+    for (const char* name :
+         {"CScriptWindow", "CCheckWindow", "CChangedSettingsWindow", "CLogsWindow"}) {
         auto* window = frame->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
         const QStringList faults = NamingFaults(window);
@@ -1022,9 +1024,9 @@ TEST_F(MainWindowTest, MenusToolbarAndStatusBarOfferEveryCommand) {
                          "&Edit: &Undo &Redo - Cu&t &Copy &Paste - Select &All",
                          "&Configuration: &Settings",
                          "&View: &Toolbar &Status Bar - &Find Setting... &Highlight Changed "
-                         "Settings &Changed Settings Sc&ript Check C&onfiguration &Maps",
+                         "Settings &Changed Settings Sc&ript Check C&onfiguration &Maps &Logs",
                          "&Server: &Connect to Server... Ser&vers - Server &Status &Remote "
-                         "Console Com&pare with Server - Serv&ice...",
+                         "Console Com&pare with Server &Bans - Serv&ice...",
                          "&Help: &Help Topics &Skarrow Server Settings - &Check Skarrow Version "
                          "&About Cfgwright...",
                      }));

@@ -52,6 +52,9 @@ TEST_F(SettingsDialogTest, FirstStartShowsTheDefaults) {
     EXPECT_FALSE(Control<QCheckBox>(dialog, "noResize")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(dialog, "noResize")->isEnabled());
     EXPECT_TRUE(Control<QCheckBox>(dialog, "autoload")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(dialog, "keepConsoleLogs")->isChecked());
+    EXPECT_EQ(Control<QCheckBox>(dialog, "keepConsoleLogs")->text().remove(u'&'),
+              "Keep the console logs of the last 5 runs");
     EXPECT_EQ(dialog.m_strQuake2Exe, kDefaultGameExecutable);
     EXPECT_EQ(ProfileText(), "") << "reading writes nothing";
 }
@@ -112,6 +115,7 @@ TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) 
     QTest::keyClicks(directory, "/usr/games/quake 2");
     Control<QLineEdit>(dialog, "header")->setText("Frag Fest, Dallas");
     QTest::mouseClick(Control<QCheckBox>(dialog, "autoload"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>(dialog, "keepConsoleLogs"), Qt::LeftButton);
     QTest::keyClick(directory, Qt::Key_Return);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -128,6 +132,7 @@ TEST_F(SettingsDialogTest, EnterTakesTheControlsAndSaveToProfileWritesEveryKey) 
              "\nUpdateURL=" + std::string(kDefaultUpdateUrl) + "\n",
              "\nNoResize=0\n",
              "\nAutoload=0\n",
+             "\nKeepConsoleLogs=1\n",
              "\nQuake2Exe=" + std::string(kDefaultGameExecutable) + "\n",
          }) {
         EXPECT_NE(content.find(line), std::string::npos) << line << "in\n" << content;

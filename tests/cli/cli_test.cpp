@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
@@ -21,10 +22,13 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 
+#include "support/background_program.h"
 #include "support/program_run.h"
 #endif
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct CliRun {
     int status;
@@ -796,7 +800,15 @@ TEST_F(CliTest, BansListsTheBanListAndAddsAndRemovesItsEntries) {
         {{"bans", "add", file, "5.6", "--comment", "two\nlines"},
          kExitUsage,
          "",
-         {"cfgwright-cli: a comment is one line: it holds no line break or NUL"},
+         {"cfgwright-cli: a comment is one line: it holds no line break or other control "
+          "character"},
+         ""},
+        // The game would run "quit" from the comment line.
+        {{"bans", "add", file, "5.6", "--comment", "griefer; quit"},
+         kExitUsage,
+         "",
+         {"cfgwright-cli: a comment can't hold \";\": the game runs what follows it as a "
+          "command, even in a comment line"},
          ""},
         // Both spellings of the filter go, and the comment with its entry.
         {{"bans", "remove", file, "192.168.0.0"},
@@ -1006,6 +1018,52 @@ TEST_F(CliTest, HelpAndVersionAnswerAnywhereOnTheLine) {
     }
 }
 
+TEST_F(CliTest, LogPrintsTheLinesAsTheConsoleShowsThemWithPasswordsMasked) {
+    const std::string log = PathToUtf8(m_dir / "qconsole.log");
+    WriteFile(m_dir / "qconsole.log",
+              "Rcon from [127.0.0.1]:42561:\nrcon \"open sesame\" echo hi\n\nprobe connected\n"
+              "probe: hello \x1b[2J\tall\ncouldn't exec missing.cfg\n\xc7reen\r\n");
+    const CliRun all = Cli({"log", log});
+    EXPECT_EQ(all.status, kExitOk) << all.err;
+    EXPECT_EQ(all.out,
+              "Rcon from [127.0.0.1]:42561:\nrcon \"********\" echo hi\n\nprobe connected\n"
+              "probe: hello \\x1b[2J\\tall\ncouldn't exec missing.cfg\nGreen\n");
+    EXPECT_EQ(all.err, "");
+    const struct {
+        const char* filter;
+        const char* out;
+    } filters[] = {
+        {"rcon", "Rcon from [127.0.0.1]:42561:\nrcon \"********\" echo hi\n"},
+        {"connects", "probe connected\n"},
+        {"chat", "probe: hello \\x1b[2J\\tall\n"},
+        {"errors", "couldn't exec missing.cfg\n"},
+    };
+    for (const auto& f : filters) {
+        const CliRun run = Cli({"log", "--filter", f.filter, log});
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.out, f.out) << f.filter;
+    }
+
+    fs::create_directory(m_dir / "folder");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    } refused[] = {
+        {{"log", PathToUtf8(m_dir / "none.log")}, kExitFileError, "it doesn't exist"},
+        {{"log", PathToUtf8(m_dir / "folder")}, kExitFileError, "it is no regular file"},
+        {{"log"}, kExitUsage, "log needs a FILE"},
+        {{"log", log, log}, kExitUsage, "unexpected argument"},
+        {{"log", "--filter", "kills", log}, kExitUsage, "not \"kills\""},
+    };
+    for (const auto& r : refused) {
+        const CliRun run = Cli(r.arguments);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(CliProgramTest, TheShippedDefaultsWrittenAndReadBackAreTheDefaultsAgain) {
     TempDir dir;
     std::ostringstream defaults;
@@ -1032,6 +1090,23 @@ TEST(CliProgramTest, FindsTheDefaultsBesideTheProgramFromAnyFolder) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log.txt");
     EXPECT_NE(ReadFile(dir / "out.cfg").find("set hostname"), std::string::npos);
 }
+// Following goes on until the tool is stopped, and reads a file emptied under it from its start.
+TEST(CliProgramTest, LogFollowPrintsWhatTheFileGainsUntilStopped) {
+    TempDir dir;
+    const fs::path log = dir / "qconsole.log";
+    WriteFile(log, "first\n");
+    BackgroundProgram follow(CFGWRIGHT_CLI_PATH, {"log", "--follow", log.string()});
+    constexpr std::chrono::seconds kBound{10};
+    EXPECT_TRUE(follow.WaitForOutput("first\n", kBound)) << follow.Err();
+    std::ofstream(log, std::ios::binary | std::ios::app) << "rcon secret status\n";
+    EXPECT_TRUE(follow.WaitForOutput("first\nrcon ******** status\n", kBound)) << follow.Err();
+    WriteFile(log, "again\n");
+    EXPECT_TRUE(follow.WaitForOutput("status\nagain\n", kBound)) << follow.Err();
+    EXPECT_EQ(follow.Interrupt(), SIGINT);
+    EXPECT_NE(follow.Err().find("read from its start"), std::string::npos) << follow.Err();
+    EXPECT_EQ(follow.Out().find("secret"), std::string::npos);
+}
+
 // The server list in the profile of the desktop program, which cfgwright-cli as a process reads
 // and writes under a configuration folder of the test's own.
 class CliServerListTest : public ::testing::Test {

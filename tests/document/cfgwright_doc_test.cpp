@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/console_log.h"
 #include "game/file_names.h"
 #include "game/server_command.h"
 #include "store/constants.h"
@@ -759,6 +760,45 @@ TEST_F(DocTest, ARunThatCannotStartTellsTheUser) {
                                  "Settings.",
                              Mb::Ok | Mb::IconStop, Id::Ok);
     m_doc.RunServer();
+}
+
+TEST_F(DocTest, RunKeepsTheConsoleLogsOfTheRunBeforeWhenTheSettingsSaySo) {
+    m_directories.HomeDirectory = (m_dir / "home").string();
+    // Yamagi Quake II's write folder below the home.
+    const fs::path yamagi =
+        ConsoleLogPlaces({m_dir / "quake2", "skarrow", m_dir / "home"}).front().file.parent_path();
+    const fs::path original = m_dir / "quake2" / "skarrow";
+    fs::create_directories(yamagi);
+    SaveAs("server.cfg");
+    auto run = [&] {
+        for (const fs::path& folder : {yamagi, original}) {
+            WriteFile(folder / "qconsole.log", "the run before\n");
+        }
+        m_platform.ExpectMessage("Run Quake2 with the following command?\n\n" +
+                                     m_directories.GameDirectory + kSlashExe +
+                                     " +set game skarrow +set basedir \"" +
+                                     m_directories.GameDirectory + "\" +exec server.cfg",
+                                 Mb::YesNo | Mb::IconQuestion, Id::Yes);
+        m_doc.RunServer();
+    };
+    const auto kept = [](const fs::path& folder) {
+        std::vector<std::string> logs;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            logs.push_back(entry.path().filename().string());
+        }
+        return logs;
+    };
+    run();
+    EXPECT_EQ(kept(yamagi), std::vector<std::string>{"qconsole.log"});
+    m_platform.WriteProfileInt(kSettingsSection, "KeepConsoleLogs", 1);
+    run();
+    for (const fs::path& folder : {yamagi, original}) {
+        const std::vector<std::string> logs = kept(folder);
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_TRUE(logs[0].starts_with("qconsole-")) << logs[0];
+        EXPECT_EQ(ReadFile(folder / logs[0]), "the run before\n");
+    }
+    EXPECT_EQ(m_platform.processes.size(), 2u);
 }
 
 // A starting map that the installation doesn't hold would leave the server without a level: Run

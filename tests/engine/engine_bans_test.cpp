@@ -1,55 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The ban list pushed to a running dedicated server, and what its IP filter then does with a
 // player who connects from a listed address.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/game_server.h"
 #include "settings/ban_push.h"
+#include "support/game_client.h"
 
 namespace {
 
 const ServerAddress kServer{"127.0.0.1", kDefaultServerPort};
 constexpr const char* kPassword = "bans";
-
-// What the server answers a client at `source` that asks to connect: "client_connect", or the
-// text of its refusal ("Banned.\nConnection refused.\n").
-std::string ConnectFrom(const char* source) {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(kServer.port));
-    inet_pton(AF_INET, kServer.host.c_str(), &to.sin_addr);
-    const timeval wait{2, 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    std::string answer;
-    auto ask = [&](const std::string& text) {
-        const std::string packet = OutOfBandPacket(text);
-        sendto(socket, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to),
-               sizeof to);
-        char buffer[1400];
-        const ssize_t size = recv(socket, buffer, sizeof buffer, 0);
-        answer = size > 4 ? std::string(buffer + 4, static_cast<std::size_t>(size - 4)) : "";
-    };
-    if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0) {
-        ask("getchallenge\n");
-        const std::string challenge = answer.substr(answer.find(' ') + 1);
-        ask("connect 34 1234 " + challenge.substr(0, challenge.find_first_of(" \n")) +
-            " \"\\name\\probe\\skin\\male/grunt\"\n");
-    }
-    close(socket);
-    return answer;
-}
 
 class EngineBansTest : public testing::Test {
 protected:
@@ -111,11 +74,11 @@ TEST_F(EngineBansTest, OnYamagiABanOfAnAddressLetsThePlayerIn) {
     ASSERT_TRUE(read.read) << read.read.error;
     EXPECT_TRUE(read.BansFail()) << read.version;
 
-    ASSERT_EQ(ConnectFrom("127.0.0.5"), "client_connect");
+    ASSERT_EQ(ConnectFrom("127.0.0.5", kServer.port), "client_connect");
     ASSERT_TRUE(ChangeFilter(kServer, kPassword, *GameReadsFilter("127.0.0.6"), true).done);
-    EXPECT_EQ(ConnectFrom("127.0.0.6"), "client_connect");
+    EXPECT_EQ(ConnectFrom("127.0.0.6", kServer.port), "client_connect");
     ASSERT_TRUE(ChangeFilter(kServer, kPassword, *GameReadsFilter("0.127.0.0"), true).done);
-    EXPECT_EQ(ConnectFrom("127.0.0.7"), "print\nBanned.\nConnection refused.\n");
+    EXPECT_EQ(ConnectFrom("127.0.0.7", kServer.port), "print\nBanned.\nConnection refused.\n");
 
     // The console's status lists the players with the address as the engine gives it.
     const ServerAnswer status = AskConsole(kServer, kPassword, "status");

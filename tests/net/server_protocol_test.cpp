@@ -74,14 +74,14 @@ TEST(ServerProtocolTest, AStatusAnswerGivesTheInformationAndThePlayers) {
 }
 
 TEST(ServerProtocolTest, ConsolePacketsAndTheirAnswers) {
+    using namespace std::string_literals;
     EXPECT_EQ(MakeRconPacket("open sesame", "status").packet,
-              "\xff\xff\xff\xffrcon \"open sesame\" status\n");
+              "\xff\xff\xff\xffrcon \"open sesame\" status\0"s);
     // The server copies a command of N characters into 1,024 bytes as N + 2, and drops a
     // packet of 1,400 bytes or more.
     EXPECT_EQ(MakeRconPacket("pw", std::string(1022, 'x')).problem, "");
     const std::string longestPassword(1399 - 1035, 'p');
     EXPECT_EQ(MakeRconPacket(longestPassword, std::string(1022, 'x')).packet.size(), 1399u);
-    using namespace std::string_literals;
     const struct {
         std::string password;
         std::string command;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #ifdef __linux__
@@ -168,6 +169,39 @@ TEST(ConfigCheckTest, AFileOutsideTheQuakeIIDirectoryIsNamed) {
 }
 
 // The ban list run before the first map does nothing; a mask the game reads otherwise is named.
+TEST(ConfigCheckTest, AConsoleLogThatStaysEmptyAndLogsOutsideTheGamesFolders) {
+    const struct {
+        const char* script;
+        const char* name;     // of the finding on the last line; none when empty
+        const char* message;  // a part of its message
+    } cases[] = {
+        {"set logfile 1\n", "logfile", "stays empty while the server runs"},
+        {"set logfile \"1\"\n", "logfile", "stays empty while the server runs"},
+        {"set logfile 0\n", "logfile", "writes no more"},
+        {"set logfile 3\n", "logfile", "+set logfile 3"},
+        {"set logfile 2\n", "", ""},
+        {"set logfile 1\nset logfile 2\n", "", ""},
+        {"set nglog_logname \"/var/log/q2.log\"\n", "nglog_logname", "a full path"},
+        {"set sl_filename \"C:/logs/frags.log\"\n", "sl_filename", "a full path"},
+        {"set sl_filename \"\\\\server\\logs\\frags.log\"\n", "sl_filename", "a full path"},
+        {"set sl_filename \"skarrow/../../frags.log\"\n", "sl_filename", "climbs out"},
+        {"set sl_filename \"skarrow/./../frags.log\"\n", "", ""},
+        {"set nglog_logname \"skarrow/log.log\"\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ConfigFinding> findings = CheckConfigText(c.script, ShippedDefaults());
+        if (*c.name == '\0') {
+            EXPECT_EQ(findings, std::vector<ConfigFinding>{}) << c.script;
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << c.script;
+        EXPECT_EQ(findings[0].name, c.name);
+        EXPECT_EQ(findings[0].line, static_cast<std::size_t>(std::count(
+                                        c.script, c.script + std::strlen(c.script), '\n')));
+        EXPECT_NE(findings[0].message.find(c.message), std::string::npos) << findings[0].message;
+    }
+}
+
 TEST(ConfigCheckTest, TheBanListBeforeTheFirstMapAndMasksThatReadOtherwise) {
     TempDir dir;
     std::filesystem::create_directories(dir / kModFolder);

@@ -1,15 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# desktop_under_wine.sh CFGWRIGHT.EXE SKARROW.INI SHOT.PNG: runs cfgwright.exe under Wine with the
-# windows platform plugin on an X server of its own, as a user does it with the keyboard (Wine
-# offers no accessibility bus): the first start's Settings dialog, a config opened from a folder
-# whose name the ANSI code page can't hold, a value typed into the General page and saved with
-# Ctrl+S. It checks the saved file and the profile in Wine's registry, and leaves a screenshot in
-# SHOT.PNG. The Wine prefix is a new one, so that the first start is a first start.
+# desktop_under_wine.sh CFGWRIGHT.EXE SKARROW.INI SHOT.PNG TEMPLATE: runs cfgwright.exe under Wine
+# with the windows platform plugin and its default font engine on an X server of its own, as a
+# user does it with the keyboard (Wine offers no accessibility bus): the first start's Settings
+# dialog, a config opened from a folder whose name the ANSI code page can't hold, a value typed
+# into the General page and saved with Ctrl+S. It checks the saved file, the profile in Wine's
+# registry and that the fields of the General page show their values, and leaves a screenshot
+# in SHOT.PNG. The Wine prefix is a new one, a copy of the booted TEMPLATE (wine-prefix.sh), so
+# that the first start is a first start.
 set -u
 exe=$1
 defaults=$2
 shot=$3
+template=$4
+here=$(dirname "$0")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cfgwright-wine-desktop.XXXXXX")
 xvfb=
@@ -29,10 +33,6 @@ export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
-# Qt's GDI font engine draws no text in line edits under Wine (labels and placeholders it
-# draws); Qt's FreeType engine draws them all, so the screenshot shows what was typed. Wine
-# passes QT_* variables to a program only as WINEQT_*.
-export WINEQT_QPA_PLATFORM=windows:fontengine=freetype
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 
@@ -57,8 +57,10 @@ windows_path() {
     printf 'Z:%s' "$1" | tr / '\\'
 }
 
-"$wine" wineboot --init > "$work/wineboot.log" 2>&1
-"$wineserver" -w
+if ! sh "$here/../../scripts/wine-prefix.sh" "$template" "$WINEPREFIX"; then
+    echo "FAIL: no Wine prefix"
+    exit 1
+fi
 
 # key KEY...: presses keys in the window that has the focus.
 key() {
@@ -141,6 +143,23 @@ echo "$registry" | grep -aq "Quake2Dir.*REG_SZ.*quake2" ||
 # reg prints in the console's code page, which can't show the Greek name: its end is enough.
 echo "$registry" | LC_ALL=C grep -aq "LastEdited.*REG_SZ.*\.cfg$" ||
     fail "no LastEdited in the registry: $registry"
+
+# The General page's fields, top to bottom: Hostname, Remote Console Password, Timelimit,
+# Fraglimit, Max Clients, Master Server. The typed host name and the time limit of the config
+# leave strokes in their fields that the empty password field has not.
+if convert "$shot" "$work/shot.ppm" &&
+    fields=$(python3 "$here/text_fields.py" "$work/shot.ppm"); then
+    # The number of dark pixels in each field.
+    set -- $(awk '{print $5}' <<<"$fields")
+    if [ "$#" -ne 6 ]; then
+        fail "the General page shows $# text fields, not 6: $fields"
+    elif [ "$1" -lt $(($2 + 50)) ] || [ "$3" -lt $(($2 + 10)) ]; then
+        fail "the fields show no text: dark pixels $1 in the host name, $3 in the time limit," \
+            "$2 in the empty password"
+    fi
+else
+    fail "no text fields found in the screenshot"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "The program said:"
