@@ -33,6 +33,15 @@ std::string LowerCase(std::string_view text) {
     return lowered;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t start = SkipBlanks(text);
+    std::size_t end = text.size();
+    while (end > start && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(start, end - start);
+}
+
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && IsBlank(text[i])) {
         ++i;

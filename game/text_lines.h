@@ -29,6 +29,9 @@ std::string LowerCase(std::string_view text);
 // The position of the first character at or after `i` that is not blank.
 std::size_t SkipBlanks(std::string_view text, std::size_t i = 0);
 
+// `text` without the blanks at its start and at its end.
+std::string_view TrimBlanks(std::string_view text);
+
 // The word that starts at or after `i`, blanks before it skipped; `i` moves past it.
 std::string_view NextWord(std::string_view text, std::size_t& i);
 

@@ -155,11 +155,8 @@ std::vector<ConsolePlayer> ParseConsoleStatus(std::string_view answer) {
             continue;
         }
         const std::size_t nameStart = starts[3];
-        std::string_view name =
-            std::string_view(line).substr(nameStart, starts[words.size() - 3] - nameStart);
-        while (!name.empty() && IsBlank(name.back())) {
-            name.remove_suffix(1);
-        }
+        const std::string_view name = TrimBlanks(
+            std::string_view(line).substr(nameStart, starts[words.size() - 3] - nameStart));
         players.push_back(
             {*Number(words[0]), std::string(name), std::string(words[words.size() - 2])});
     }

@@ -16,15 +16,6 @@ namespace {
 // bounds by kServiceStopSeconds.
 constexpr std::chrono::seconds kSystemctlTime{60};
 
-std::string Trimmed(std::string_view text) {
-    const std::size_t start = SkipBlanks(text);
-    std::size_t end = text.size();
-    while (end > start && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return std::string(text.substr(start, end - start));
-}
-
 // The value of `key` in systemctl show's "KEY=VALUE" lines.
 std::string ShownValue(std::string_view shown, std::string_view key) {
     std::size_t at = 0;
@@ -53,7 +44,7 @@ public:
 
     bool Answers() override {
         const ProcessResult state = Systemctl({"is-system-running"});
-        const std::string text = Trimmed(state.out);
+        const std::string text(TrimBlanks(state.out));
         return state.started && !text.empty() && text != "offline" && text != "unknown";
     }
 
@@ -218,7 +209,7 @@ private:
                     "no systemd user manager answers for this user: it runs while the user is "
                     "logged in, and from boot on after \"loginctl enable-linger\""};
         }
-        const std::string said = Trimmed(result.err);
+        const std::string said(TrimBlanks(result.err));
         return {ServiceOutcome::Kind::kManagerFailed,
                 doing + " failed" + (said.empty() ? std::string() : ": " + said)};
     }

@@ -9,17 +9,8 @@
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t start = SkipBlanks(text);
-    std::size_t end = text.size();
-    while (end > start && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(start, end - start);
-}
-
 bool IsCommentLine(std::string_view line) {
-    return Trimmed(line).starts_with("//");
+    return TrimBlanks(line).starts_with("//");
 }
 
 // The mask of a line that is one "sv addip MASK" command and nothing else.
@@ -53,7 +44,7 @@ std::optional<std::string> FilterBanValue(std::string_view line) {
 
 // The game keeps filterban as a number and tests its whole part.
 bool IsNotZero(std::string_view value) {
-    value = Trimmed(value);
+    value = TrimBlanks(value);
     if (value.starts_with('+')) {
         value.remove_prefix(1);
     }
@@ -65,7 +56,7 @@ bool IsNotZero(std::string_view value) {
 }  // namespace
 
 bool CBanList::IsEntryComment(const Line& line) {
-    return !line.filterban && IsCommentLine(line.text) && Trimmed(line.text).size() > 2;
+    return !line.filterban && IsCommentLine(line.text) && TrimBlanks(line.text).size() > 2;
 }
 
 std::string BanCommentProblem(std::string_view comment) {
@@ -100,7 +91,7 @@ CBanList::CBanList(std::string_view text) {
         if (const std::optional<std::string> mask = AddedMask(line)) {
             BanEntry entry{*mask, {}, number};
             if (commentBefore) {
-                std::string_view comment = Trimmed(m_lines.back().text).substr(2);
+                std::string_view comment = TrimBlanks(m_lines.back().text).substr(2);
                 entry.comment = std::string(comment.starts_with(' ') ? comment.substr(1) : comment);
                 m_lines.pop_back();
             }
