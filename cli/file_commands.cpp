@@ -69,6 +69,18 @@ std::optional<ConfigBase> LoadConfigBase(const Options& options, const CliEnviro
 
 }  // namespace
 
+bool PrintFindings(const std::filesystem::path& file, const std::vector<ConfigFinding>& findings,
+                   std::ostream& out) {
+    const std::string shown = Visible(PathToUtf8(file));
+    for (ConfigFinding finding : findings) {
+        finding.file = Visible(finding.file);
+        finding.name = Visible(finding.name);
+        finding.message = Visible(finding.message);
+        out << FormatFinding(shown, finding) << '\n';
+    }
+    return !findings.empty();
+}
+
 std::optional<SettingsTable> ReadConfigs(const Options& options, const CliEnvironment& environment,
                                          ConfigReading* reading, std::ostream& err) {
     std::optional<ConfigBase> base = LoadConfigBase(options, environment, err);
@@ -169,15 +181,11 @@ int CheckCommand(const Options& options, const CliEnvironment& environment, std:
             err << "cfgwright-cli: cannot read config file " << Visible(PathToUtf8(config)) << "\n";
             return kExitUsage;
         }
-        const std::string file = Visible(PathToUtf8(config));
-        for (ConfigFinding finding :
-             CheckConfigText(*text, base->table, base->files, maps ? &*maps : nullptr)) {
-            finding.file = Visible(finding.file);
-            finding.name = Visible(finding.name);
-            finding.message = Visible(finding.message);
-            out << FormatFinding(file, finding) << '\n';
-            found = true;
-        }
+        found =
+            PrintFindings(config,
+                          CheckConfigText(*text, base->table, base->files, maps ? &*maps : nullptr),
+                          out) ||
+            found;
     }
     if (!out) {
         return kExitUsage;

@@ -4,11 +4,14 @@
 // reading of configs over the defaults is diff-server's and push's too.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/options.h"
+#include "settings/config_check.h"
 #include "store/config_file.h"
 #include "store/settings_table.h"
 
@@ -25,6 +28,11 @@ int CheckCommand(const Options& options, const CliEnvironment& environment, std:
 // use.
 int MapsCommand(const Options& options, const CliEnvironment& environment, std::ostream& out,
                 std::ostream& err);
+
+// Prints each finding of the config `file` a line, its file, name and message escaped as all
+// text from files is; whether there was one.
+bool PrintFindings(const std::filesystem::path& file, const std::vector<ConfigFinding>& findings,
+                   std::ostream& out);
 
 // The defaults with each config of `options` read over them in order, through the game's files
 // when a Quake II directory is given; what the configs keep and run goes to `reading` when one

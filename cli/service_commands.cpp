@@ -103,16 +103,10 @@ bool PrintServiceFindings(const Options& options, const CliEnvironment& environm
     const std::vector<ListedServer> listed = environment.profile != nullptr
                                                  ? ReadServerListOf(*environment.profile).servers
                                                  : std::vector<ListedServer>();
-    const std::string file = Visible(PathToUtf8(config));
-    bool found = false;
-    for (ConfigFinding finding : ServiceFindings(*defaults, gameDirectory, config, port,
-                                                 OtherServers(manager, listed, name))) {
-        finding.file = Visible(finding.file);
-        finding.message = Visible(finding.message);
-        out << FormatFinding(file, finding) << '\n';
-        found = true;
-    }
-    return found;
+    return PrintFindings(config,
+                         ServiceFindings(*defaults, gameDirectory, config, port,
+                                         OtherServers(manager, listed, name)),
+                         out);
 }
 
 std::string LocalTime(long long seconds) {

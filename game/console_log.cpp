@@ -228,6 +228,7 @@ std::string CConsoleLogReader::Masked(std::string_view line, std::size_t start) 
         hidden.push_back(TextSpan(line, word));
         const std::string_view password = WordText(line, word);
         if (password.size() >= kShortestRememberedPassword &&
+            password.size() <= kLongestRememberedPassword &&
             std::find(m_passwords.begin(), m_passwords.end(), password) == m_passwords.end()) {
             m_passwords.emplace_back(password);
             if (m_passwords.size() > kMaxPasswords) {
@@ -311,8 +312,9 @@ unsigned CConsoleLogReader::Kinds(std::string_view body) {
     for (const std::string_view arrival : kArrivals) {
         if (body.size() > arrival.size() && body.ends_with(arrival)) {
             kinds |= kConnectLine;
-            if (m_names.size() < kMaxNames) {
-                m_names.emplace(body.substr(0, body.size() - arrival.size()));
+            const std::string_view name = body.substr(0, body.size() - arrival.size());
+            if (m_names.size() < kMaxNames && name.size() <= kLongestName) {
+                m_names.emplace(name);
             }
         }
     }
@@ -322,8 +324,9 @@ unsigned CConsoleLogReader::Kinds(std::string_view body) {
         body.starts_with("Game rejected a connection")) {
         kinds |= kConnectLine;
     }
-    // "NAME: text", and "(NAME): text" to the team.
-    for (std::size_t colon = body.find(": "); colon != std::string_view::npos;
+    // "NAME: text", and "(NAME): text" to the team: the name's colon comes early.
+    for (std::size_t colon = body.find(": ");
+         colon != std::string_view::npos && colon <= kLongestName + 2;
          colon = body.find(": ", colon + 1)) {
         std::string_view name = body.substr(0, colon);
         if (name.size() >= 2 && name.front() == '(' && name.back() == ')') {

@@ -87,8 +87,12 @@ public:
     // The most player names (for chat) and passwords it remembers.
     static constexpr std::size_t kMaxNames = 4096;
     static constexpr std::size_t kMaxPasswords = 16;
-    // Shorter passwords are masked only where the game reads them as one.
+    // Shorter passwords are masked only where the game reads them as one, and so are longer
+    // ones: each remembered password is looked for in every line.
     static constexpr std::size_t kShortestRememberedPassword = 4;
+    static constexpr std::size_t kLongestRememberedPassword = 64;
+    // The game keeps a player's name in 16 bytes: a longer "name" is none.
+    static constexpr std::size_t kLongestName = 15;
 
     // The line `bytes`, without its line end, as it is shown.
     ShownLogLine Read(std::string_view bytes);

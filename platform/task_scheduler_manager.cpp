@@ -94,13 +94,13 @@ public:
         }
         Schtasks({"/End", "/TN", TaskName(name)});
         const ProcessResult deleted = Schtasks({"/Delete", "/TN", TaskName(name), "/F"});
-        std::error_code error;
-        std::filesystem::remove(TaskFile(name), error);
-        std::filesystem::remove(RecordFile(name), error);
-        if (error) {
-            return {
-                ServiceOutcome::Kind::kCannotWrite,
-                "Cfgwright can't remove " + PathToUtf8(RecordFile(name)) + ": " + error.message()};
+        for (const std::filesystem::path& file : {TaskFile(name), RecordFile(name)}) {
+            std::error_code error;
+            std::filesystem::remove(file, error);
+            if (error) {
+                return {ServiceOutcome::Kind::kCannotWrite,
+                        "Cfgwright can't remove " + PathToUtf8(file) + ": " + error.message()};
+            }
         }
         return deleted.exitCode == 0 ? ServiceOutcome{}
                                      : Failure(deleted, "deleting the task " + TaskName(name));

@@ -2,6 +2,7 @@
 #include "ban_list.h"
 
 #include <charconv>
+#include <map>
 #include <sstream>
 
 #include "game/console_script.h"
@@ -50,7 +51,8 @@ bool IsNotZero(std::string_view value) {
     }
     double number = 0;
     std::from_chars(value.data(), value.data() + value.size(), number);
-    return static_cast<long long>(number) != 0;
+    // Its whole part is not 0: no conversion, which an infinity would make undefined.
+    return number >= 1 || number <= -1;
 }
 
 }  // namespace
@@ -180,23 +182,22 @@ void CBanList::SetRefuses(bool refuses) {
 
 std::vector<BanProblem> CBanList::Problems() const {
     std::vector<BanProblem> problems;
-    std::vector<std::optional<IpFilter>> filters;
+    // The first entry that makes each filter.
+    std::map<std::array<std::uint8_t, 4>, std::size_t> first;
     std::size_t held = 0;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const std::string& mask = m_entries[i].mask;
-        filters.push_back(GameReadsFilter(mask));
+        const std::optional<IpFilter> filter = GameReadsFilter(mask);
         if (std::string problem = CheckFilterMask(mask); !problem.empty()) {
             problems.push_back({i, std::move(problem)});
         }
-        if (!filters.back()) {
+        if (!filter) {
             continue;  // its place in the game's list is taken by the next filter
         }
-        for (std::size_t before = 0; before < i; ++before) {
-            if (filters[before] == filters.back()) {
-                problems.push_back({i, "the same filter as entry " + std::to_string(before + 1) +
-                                           " (" + filters.back()->Text() + ")"});
-                break;
-            }
+        if (const auto [before, isFirst] = first.try_emplace(filter->bytes, i); !isFirst) {
+            problems.push_back({i, "the same filter as entry " +
+                                       std::to_string(before->second + 1) + " (" + filter->Text() +
+                                       ")"});
         }
         if (++held > kMaxIpFilters) {
             problems.push_back({i,

@@ -50,10 +50,14 @@ std::string KeepEarlierLog(const fs::path& log, const std::tm& when, std::size_t
         return "Couldn't keep the console log " + PathToUtf8(log) +
                " of the run before: " + error.message();
     }
+    // A folder that can't be read further, or a name the program can't spell, ends or skips
+    // nothing but the pruning.
     std::vector<fs::path> logs;
-    for (const fs::directory_entry& entry : fs::directory_iterator(log.parent_path(), error)) {
-        if (IsKeptLog(PathToUtf8(entry.path().filename()), stem, extension)) {
-            logs.push_back(entry.path());
+    for (fs::directory_iterator entry(log.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::optional<std::string> name = TryPathToUtf8(entry->path().filename());
+        if (name && IsKeptLog(*name, stem, extension)) {
+            logs.push_back(entry->path());
         }
     }
     // Their names sort as their times.

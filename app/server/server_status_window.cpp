@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/text_lines.h"
 #include "net/server_console.h"
 #include "pages/latin1.h"
 #include "platform/background_task.h"
@@ -240,8 +241,8 @@ void CServerStatusWindow::ActOnPlayer(bool ban) {
         [this, ban, connection, name](Found found) {
             UpdateButtons();
             auto& [answer, players] = found;
-            // The console lists a name without the blanks after it.
-            const std::string listed = name.substr(0, name.find_last_not_of(' ') + 1);
+            // The console lists a name without the blanks around it.
+            const std::string listed(TrimBlanks(name));
             std::erase_if(players, [&](const ConsolePlayer& p) { return p.name != listed; });
             if (!answer) {
                 m_pActionState->setText(answer.cancelled

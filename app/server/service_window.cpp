@@ -281,8 +281,11 @@ void CServiceWindow::Ask(Request request) {
     const std::shared_ptr<ServiceManager> manager = m_pManager;
     const std::string name = m_pName->text().toStdString();
     const std::string config = m_bNamed ? std::string() : m_doc.CfgFile();
-    const SettingsTable defaults = m_doc.Defaults();
-    const std::vector<ListedServer> listed = ReadServerList(m_platform);
+    // Only an install checks the config: a refresh every few seconds copies and reads nothing.
+    const bool installing = request == Request::kInstall;
+    const SettingsTable defaults = installing ? m_doc.Defaults() : SettingsTable();
+    const std::vector<ListedServer> listed =
+        installing ? ReadServerList(m_platform) : std::vector<ListedServer>();
     const bool started = m_pTask->Run<ServiceSnapshot>(
         [=](const std::atomic<bool>& cancel) {
             ServiceOutcome done;

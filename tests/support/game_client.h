@@ -20,10 +20,16 @@
 // connect: "client_connect", or the text of its refusal ("print\nBanned.\nConnection
 // refused.\n"); empty when it says nothing.
 inline std::string ConnectFrom(const char* source, int port, const std::string& name = "probe") {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
+    // Never the wildcard address: a source that is no address sends nothing.
+    if (inet_pton(AF_INET, source, &from.sin_addr) != 1 || from.sin_addr.s_addr == INADDR_ANY) {
+        return {};
+    }
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) {
+        return {};
+    }
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = htons(static_cast<std::uint16_t>(port));
